@@ -1,0 +1,4 @@
+#pragma once
+
+void drawFreePlayOverlay();
+void drawPowerBar(float angle, float x, float y, float length, float halfWidth);

@@ -1,0 +1,8 @@
+// The menu pointer: a 64 x 64 RGB image and its mask, bottom row first.
+#pragma once
+
+#include <cstdint>
+
+constexpr int POINTER_SIZE = 64;
+extern const uint8_t pointerImage[POINTER_SIZE * POINTER_SIZE * 3];
+extern const uint8_t pointerMask[POINTER_SIZE * POINTER_SIZE * 3];
