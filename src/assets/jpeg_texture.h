@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -10,14 +11,33 @@
 struct jpeg_decompress_struct;
 
 struct JpegImage {
-    int32_t components = 0;
+    int32_t components = 0;  // bytes per pixel
     std::unique_ptr<uint8_t[]> pixels;
     int32_t width = 0;
     int32_t height = 0;
 };
 
-// name is the path without ".jpg". On failure the variable keeps its value.
+// name is the path without ".jpg" (at most 245 characters). On success the new texture is
+// bound to GL_TEXTURE_2D; on failure the variable keeps its value.
 bool loadJpegTexture(GLuint* textureOut, const char* name);
+
+// Opens name + ".jpg" and decodes it; nothing when it cannot be opened or decoded.
 std::unique_ptr<JpegImage> loadJpegImage(const char* name);
-bool decodeJpeg(jpeg_decompress_struct* decompressor, JpegImage& image);
+
+// Decoding of a stream already opened for reading; the file and loadJpegImage share it.
+// Pictures whose pixel buffer would exceed maxPixelBytes are refused before allocation.
+// quiet keeps libjpeg's messages off standard error.
+struct JpegReadOptions {
+    size_t maxPixelBytes = SIZE_MAX;
+    bool quiet = false;
+};
+std::unique_ptr<JpegImage> readJpegStream(FILE* file, const JpegReadOptions& options = {});
+
+// Runs an opened decompressor whose source is set into image. Fatal libjpeg errors leave
+// through the decompressor's error manager; the caller owns everything allocated here
+// (pixels in image, the row table in libjpeg's pool).
+bool decodeJpeg(jpeg_decompress_struct* decompressor, JpegImage& image,
+                size_t maxPixelBytes = SIZE_MAX);
+
+// Reverses the row order in place; components is the bytes per pixel.
 void flipImageRows(int32_t width, int32_t height, int32_t components, uint8_t* pixels);

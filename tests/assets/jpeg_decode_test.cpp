@@ -1,0 +1,226 @@
+// Decoding JPEG files into pictures, the row flip, and the files that must not decode.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "assets/fixtures.h"
+#include "assets/jpeg_texture.h"
+
+namespace {
+
+using fixtures::encodeJpeg;
+using fixtures::rowColours;
+
+const std::vector<uint8_t> RED = {255, 0, 0};
+const std::vector<uint8_t> BLUE = {0, 0, 255};
+
+// Flat colours survive quality 100 without subsampling to within a few steps.
+void expectNear(const uint8_t* got, const std::vector<uint8_t>& want, const std::string& where) {
+    for (size_t c = 0; c < want.size(); ++c)
+        EXPECT_NEAR(got[c], want[c], 4) << where << " channel " << c;
+}
+
+std::unique_ptr<JpegImage> decodeBytes(const std::vector<uint8_t>& bytes,
+                                       JpegReadOptions options = {}) {
+    FILE* in = fmemopen(const_cast<uint8_t*>(bytes.data()), bytes.size(), "rb");
+    if (in == nullptr) {  // fmemopen refuses an empty buffer
+        in = std::tmpfile();
+    }
+    auto image = readJpegStream(in, options);
+    std::fclose(in);
+    return image;
+}
+
+// Byte position of the first marker 0xFF `code`, or npos.
+size_t findMarker(const std::vector<uint8_t>& bytes, uint8_t code, size_t from = 2) {
+    for (size_t i = from; i + 1 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == code) return i;
+    return std::string::npos;
+}
+
+std::vector<uint8_t> redOverBlue() { return encodeJpeg(3, 2, 3, rowColours(3, {RED, BLUE})); }
+
+TEST(JpegDecode, PictureComesOutTopRowFirstWithItsHeaderSizes) {
+    const std::string name = fixtures::scratchPath("red_over_blue");
+    fixtures::writeFile(name + ".jpg", redOverBlue());
+    const auto image = loadJpegImage(name.c_str());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->components, 3);
+    EXPECT_EQ(image->width, 3);
+    EXPECT_EQ(image->height, 2);
+    for (int x = 0; x < 3; ++x) {
+        expectNear(&image->pixels[3 * x], RED, "top row");
+        expectNear(&image->pixels[9 + 3 * x], BLUE, "bottom row");
+    }
+}
+
+TEST(JpegDecode, ComponentCountFollowsTheFile) {
+    struct Case {
+        int components;
+        std::vector<uint8_t> top, bottom;
+    } cases[] = {
+        {1, {230}, {20}},
+        {3, {255, 0, 0}, {0, 0, 255}},
+        {4, {0, 255, 255, 0}, {255, 255, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const auto image = decodeBytes(encodeJpeg(5, 2, c.components, rowColours(5, {c.top, c.bottom})));
+        ASSERT_TRUE(image) << c.components;
+        EXPECT_EQ(image->components, c.components);
+        expectNear(&image->pixels[0], c.top, "top of " + std::to_string(c.components));
+        expectNear(&image->pixels[5 * c.components], c.bottom,
+                   "bottom of " + std::to_string(c.components));
+    }
+}
+
+TEST(JpegDecode, ProgressiveFileDecodes) {
+    const auto bytes = encodeJpeg(16, 8, 3, rowColours(16, {8, RED}), {.progressive = true});
+    const auto image = decodeBytes(bytes);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 16);
+    EXPECT_EQ(image->height, 8);
+    expectNear(&image->pixels[3 * (16 * 8 - 1)], RED, "last pixel");
+}
+
+TEST(JpegDecode, NameGetsJpgAppendedAndMustFitTheBuffer) {
+    const std::string plain = fixtures::scratchPath("plain");
+    fixtures::writeFile(plain + ".jpg", redOverBlue());
+    EXPECT_TRUE(loadJpegImage(plain.c_str()));
+    // A name already ending in .jpg gets a second one.
+    EXPECT_FALSE(loadJpegImage((plain + ".jpg").c_str()));
+    fixtures::writeFile(plain + ".jpg.jpg", redOverBlue());
+    EXPECT_TRUE(loadJpegImage((plain + ".jpg").c_str()));
+
+    // 245 characters fill the 250-byte buffer with ".jpg" and the zero; 246 do not fit.
+    const std::string dir = fixtures::scratchPath("");
+    const std::string longest = dir + std::string(245 - dir.size(), 'n');
+    const std::string tooLong = longest + "n";
+    ASSERT_EQ(longest.size(), 245u);
+    fixtures::writeFile(longest + ".jpg", redOverBlue());
+    fixtures::writeFile(tooLong + ".jpg", redOverBlue());
+    EXPECT_TRUE(loadJpegImage(longest.c_str()));
+    EXPECT_FALSE(loadJpegImage(tooLong.c_str()));
+    EXPECT_FALSE(loadJpegImage(std::string(5000, 'x').c_str()));
+}
+
+TEST(JpegDecode, MissingFileOrNullNameGivesNothing) {
+    EXPECT_FALSE(loadJpegImage(fixtures::scratchPath("absent").c_str()));
+    EXPECT_FALSE(loadJpegImage(nullptr));
+    EXPECT_FALSE(readJpegStream(nullptr));
+}
+
+struct BrokenFile {
+    const char* what;
+    std::vector<uint8_t> bytes;
+};
+
+std::vector<BrokenFile> brokenFiles() {
+    const std::vector<uint8_t> good =
+        encodeJpeg(32, 32, 3, rowColours(32, std::vector<std::vector<uint8_t>>(32, RED)));
+    const size_t sof = findMarker(good, 0xC0);
+    const size_t sos = findMarker(good, 0xDA);
+
+    std::vector<uint8_t> headerCut(good.begin(), good.begin() + static_cast<long>(sof + 6));
+
+    std::vector<uint8_t> badPrecision = good;
+    badPrecision[sof + 4] = 7;
+
+    // A second frame header in the middle of the scan: found only at the end of decoding,
+    // after the pixels are allocated.
+    const size_t sofLength = 2 + (size_t(good[sof + 2]) << 8 | good[sof + 3]);
+    std::vector<uint8_t> secondFrame(good.begin(), good.begin() + static_cast<long>(sos + 20));
+    secondFrame.insert(secondFrame.end(), good.begin() + static_cast<long>(sof),
+                       good.begin() + static_cast<long>(sof + sofLength));
+    secondFrame.push_back(0xFF);
+    secondFrame.push_back(0xD9);
+
+    // Progressive scan with an impossible spectral range, met while decoding starts.
+    std::vector<uint8_t> badScan =
+        encodeJpeg(16, 16, 3, rowColours(16, std::vector<std::vector<uint8_t>>(16, BLUE)),
+                   {.progressive = true});
+    const size_t secondScan = findMarker(badScan, 0xDA, findMarker(badScan, 0xDA) + 2);
+    const size_t scanLength = size_t(badScan[secondScan + 2]) << 8 | badScan[secondScan + 3];
+    badScan[secondScan + 2 + scanLength - 3] = 63;  // Ss
+    badScan[secondScan + 2 + scanLength - 2] = 1;   // Se < Ss
+
+    std::vector<uint8_t> garbage(600);
+    for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 37 + 11);
+
+    return {
+        {"empty file", {}},
+        {"garbage", garbage},
+        {"JPEG signature then garbage", [&] {
+             std::vector<uint8_t> v = {0xFF, 0xD8};
+             v.insert(v.end(), garbage.begin(), garbage.end());
+             return v;
+         }()},
+        {"cut inside the frame header", headerCut},
+        {"unsupported precision", badPrecision},
+        {"second frame header inside the scan", secondFrame},
+        {"impossible progressive scan", badScan},
+    };
+}
+
+TEST(JpegDecode, FilesLibjpegCannotDecodeGiveNothingAndTheProcessGoesOn) {
+    for (const BrokenFile& broken : brokenFiles()) {
+        EXPECT_FALSE(decodeBytes(broken.bytes, {.quiet = true})) << broken.what;
+        const std::string name = fixtures::scratchPath("broken");
+        fixtures::writeFile(name + ".jpg", broken.bytes);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(loadJpegImage(name.c_str())) << broken.what;
+        // libjpeg's own message still reaches standard error.
+        EXPECT_NE(testing::internal::GetCapturedStderr(), "") << broken.what;
+    }
+    // And decoding works as before afterwards.
+    EXPECT_TRUE(decodeBytes(redOverBlue()));
+}
+
+TEST(JpegDecode, QuietReadKeepsMessagesOffStandardError) {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(decodeBytes({0x00, 0x01, 0x02}, {.quiet = true}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(JpegDecode, DataCutShortIsOnlyAWarningAndStillGivesThePicture) {
+    const auto good = encodeJpeg(64, 64, 3, rowColours(64, std::vector<std::vector<uint8_t>>(64, RED)));
+    const size_t sos = findMarker(good, 0xDA);
+    const std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<long>(sos + 40));
+    const auto image = decodeBytes(cut, {.quiet = true});
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 64);
+    EXPECT_EQ(image->height, 64);
+}
+
+TEST(JpegDecode, PixelLimitRefusesLargerPicturesBeforeDecoding) {
+    const auto bytes = redOverBlue();  // 3 x 2 x 3 = 18 bytes of pixels
+    EXPECT_TRUE(decodeBytes(bytes, {.maxPixelBytes = 18}));
+    EXPECT_FALSE(decodeBytes(bytes, {.maxPixelBytes = 17}));
+}
+
+// Rows of `components` bytes in a buffer with guard bytes on both sides.
+TEST(FlipImageRows, ReversesRowsByTheirOwnBytesPerPixelAndStaysInside) {
+    struct Case {
+        int32_t width, height, components;
+    } cases[] = {{3, 2, 3}, {4, 3, 1}, {2, 5, 4}, {1, 1, 3}, {7, 4, 3}};
+    for (const Case& c : cases) {
+        const size_t rowBytes = size_t(c.width) * c.components;
+        const size_t size = rowBytes * c.height;
+        std::vector<uint8_t> buffer(size + 32, 0xEE);
+        uint8_t* pixels = buffer.data() + 16;
+        for (size_t i = 0; i < size; ++i) pixels[i] = static_cast<uint8_t>(i);
+        flipImageRows(c.width, c.height, c.components, pixels);
+        const std::string label = std::to_string(c.width) + "x" + std::to_string(c.height) + "x" +
+                                  std::to_string(c.components);
+        for (int32_t r = 0; r < c.height; ++r)
+            for (size_t b = 0; b < rowBytes; ++b)
+                ASSERT_EQ(pixels[r * rowBytes + b],
+                          static_cast<uint8_t>((c.height - 1 - r) * rowBytes + b))
+                    << label << " row " << r;
+        for (size_t i = 0; i < 16; ++i) {
+            EXPECT_EQ(buffer[i], 0xEE) << label;
+            EXPECT_EQ(buffer[16 + size + i], 0xEE) << label;
+        }
+    }
+}
+
+}  // namespace
