@@ -2,10 +2,15 @@
 // never does. Each section belongs to one backend file set (window, input, sound).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "os/win32.h"
 
 namespace fake {
 
@@ -38,7 +43,81 @@ struct MessageBoxRecord {
     std::string caption;
     unsigned type;
 };
+// Every MessageBoxA call, in order; none is shown, each answers IDOK.
 const std::vector<MessageBoxRecord>& messageBoxes();
+
+// Appends a message to the thread's queue (PeekMessageA takes it, DispatchMessageA sends it).
+void queueMessage(const MSG& message);
+// Messages still waiting in the queue, oldest first.
+const std::deque<MSG>& pendingMessages();
+
+// A registered window class (its record as given, class name copied), if any.
+struct WindowClassRecord {
+    WNDCLASSEXA record;
+    std::string name;
+};
+std::optional<WindowClassRecord> registeredClass(const std::string& name);
+
+// What CreateWindowExA was given and what has happened to the window since.
+struct WindowRecord {
+    DWORD exStyle;
+    std::string className;
+    std::string caption;
+    DWORD style;
+    int x, y, width, height;
+    HWND parent;
+    HMENU menu;
+    HINSTANCE instance;
+    bool alive;      // false after DestroyWindow
+    bool visible;    // WS_VISIBLE or ShowWindow
+    bool foreground;
+    bool focused;
+};
+std::optional<WindowRecord> windowRecord(HWND window);
+// Windows made since the last reset, oldest first (destroyed ones included).
+std::vector<HWND> windows();
+
+// The ShowCursor counter (starts at 0; the cursor is visible while it is >= 0).
+int cursorShowCount();
+
+// The record of the last ChangeDisplaySettingsA call; nullopt when none was made, or when the
+// last call passed no record (restore from the registry).
+std::optional<DEVMODEA> lastDisplayMode();
+// True while a full-screen mode switched by ChangeDisplaySettingsA is in force.
+bool displayModeChanged();
+
+// The module handle GetModuleHandleA(nullptr) answers.
+HINSTANCE moduleHandle();
+
+// Performance counter: counts per second (default 1 000 000).
+void setPerformanceFrequency(int64_t frequency);
+// Readings QueryPerformanceCounter answers next, in order; after the last one the counter
+// goes on from it by the step (default 16 667 counts per read: a steady made-up clock).
+void queueCounterReadings(const std::vector<int64_t>& readings);
+void setCounterStep(int64_t step);
+// The current counter value (the last reading given out).
+int64_t counterValue();
+// timeGetTime answers `value`, then advances by `stepPerRead` on every read (default 1000, 0).
+void setMillisecondClock(DWORD value, DWORD stepPerRead = 0);
+
+// Gives the calling test a current 1024 x 768 offscreen GL context (24-bit depth, RGBA8),
+// made through GetDC(nullptr) -> ChoosePixelFormat -> SetPixelFormat -> wglCreateContext ->
+// wglMakeCurrent (so those calls are logged). Each call replaces the previous one's context
+// with a fresh one. False when no offscreen GL is available.
+bool makeGLCurrent();
+// Whether a GL context made by wglCreateContext is current now.
+bool glContextCurrent();
+// Number of SwapBuffers calls since the last reset.
+int swapCount();
+// Called inside every successful SwapBuffers with the swap's number (1, 2, ...); lets a test
+// post messages or stop the loop after a given frame. Cleared by resetAll.
+void setSwapHook(std::function<void(int swapNumber)> hook);
+// RGBA bytes of the current framebuffer, GL order: rows bottom-up from (x, y).
+std::vector<uint8_t> readPixels(int x, int y, int width, int height);
+// One pixel, (x, y) with y counted up from the bottom row.
+std::array<uint8_t, 4> pixelAt(int x, int y);
+// Writes the current 1024 x 768 frame, top row first, as a binary PPM; false on failure.
+bool writeFramePpm(const std::string& path);
 
 // ---- Input (fake_input.cpp) ----
 

@@ -1,0 +1,113 @@
+// The process entry, the start-up order, one frame, and the window procedure.
+#include "app/app.h"
+
+#include "app/globals.h"
+#include "assets/jpeg_texture.h"
+#include "game/free_play.h"
+#include "game/menu.h"
+#include "game/pointer_images.h"
+#include "game/table.h"
+#include "os/cp1254.h"
+
+int32_t startGame(HINSTANCE instance, int32_t width, int32_t height, int32_t bitsPerPixel,
+                  const char* caption, const char* className) {
+    if (!mainWindow.create(instance, width, height, bitsPerPixel, caption, className)) {
+        mainWindow.showWarning(CP1254("Pencere Olusturulamadi!"));
+        return 0;
+    }
+
+    // A missing file leaves its texture at 0 or its mesh empty; the game runs on.
+    loadJpegTexture(&texMasa, "veri/resim/masa");
+    loadJpegTexture(&texMavi, "veri/resim/mavi");
+    loadJpegTexture(&texTavan, "veri/resim/tavan");
+    loadJpegTexture(&texBeyaz, "veri/resim/beyaz");
+    loadJpegTexture(&texKirmizi, "veri/resim/kirmizi");
+    loadJpegTexture(&texSari, "veri/resim/sari");
+    loadJpegTexture(&texYer, "veri/resim/yer");
+    loadJpegTexture(&texOrta, "veri/resim/orta");
+    loadJpegTexture(&texBas, "veri/resim/bas");
+
+    meshMasad.load("veri/model/masad.bin");
+    meshMasai.load("veri/model/masai.bin");
+    meshTavan.load("veri/model/tavan.bin");
+    meshTop.load("veri/model/top.bin");
+    meshYer.load("veri/model/yer.bin");
+    meshOrta.load("veri/model/orta.bin");
+    meshBasi.load("veri/model/basi.bin");
+    meshTakalar.load("veri/model/takalar.bin");
+    meshTakasi.load("veri/model/takasi.bin");
+    meshAski.load("veri/model/aski.bin");
+
+    font.build(mainWindow.height);
+    loadJpegTexture(&font.textureA, "veri/arabirim/font");
+    loadJpegTexture(&font.textureB, "veri/arabirim/font");
+
+    mainWindow.makeRawTexture(&texPointerImage, POINTER_SIZE, POINTER_SIZE, pointerImage);
+    mainWindow.makeRawTexture(&texPointerMask, POINTER_SIZE, POINTER_SIZE, pointerMask);
+
+    resetTable();
+    currentMode = MODE_MENU;
+    soundSystem.init(mainWindow.window);
+    // The first frame's time is the whole loading time; measuring restarts here.
+    mainWindow.timer.tick();
+    return 1;
+}
+
+void runFrame() {
+    soundSystem.update(mainWindow.window);
+    mainWindow.beginFrame(true);
+    switch (currentMode) {
+    case MODE_MENU:
+        menuFrame();
+        break;
+    case MODE_RESET:
+        // This frame shows only the cleared screen; the menu draws from the next one.
+        resetTable();
+        currentMode = MODE_MENU;
+        break;
+    case MODE_FREE_PLAY:
+        freePlayFrame();
+        break;
+    default:
+        break;
+    }
+    mainWindow.endFrame();
+}
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        break;
+    case WM_SIZE:
+        mainWindow.setPerspective();
+        break;
+    case WM_CLOSE:
+        // The window stays until the shutdown destroys it.
+        PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    if (!startGame(instance, 1024, 768, 32, CP1254("Kinesis 0.01"),
+                   CP1254("Vantor Engine Game Maker"))) {
+        mainWindow.showWarning(CP1254("Program acilamadi!"));
+        return 0;
+    }
+    MSG message;
+    for (;;) {
+        if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) break;
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        } else {
+            runFrame();
+        }
+    }
+    mainWindow.destroy();
+    return 0;
+}
