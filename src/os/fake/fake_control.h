@@ -122,5 +122,25 @@ bool writeFramePpm(const std::string& path);
 // ---- Input (fake_input.cpp) ----
 
 // ---- Sound (fake_sound.cpp) ----
+// Calls are logged as "System::playSound(-1, veri/shoot.wav, false)": a sound is named by
+// its file, a channel as "channel N" (N counts playbacks from 1). Failures are injected
+// with failCall under the logged name (e.g. "System::init"); a failing create or play
+// gives no object.
+
+// The version System::getVersion reports (default: the lowest the game accepts).
+void setSoundVersion(unsigned int version);
+// Values the channel and sound queries answer for valid objects.
+void setSoundPositionMs(unsigned int position);
+void setSoundLengthMs(unsigned int length);
+
+struct SoundPlayback {
+    std::string sound;  // file name of the sound played
+    const void* channel;  // the FMOD::Channel given out
+    bool valid;
+};
+// Every successful playSound since the last reset, in order.
+std::vector<SoundPlayback> soundPlaybacks();
+// Ends a playback: its channel answers FMOD_ERR_INVALID_HANDLE from now on.
+void invalidateSoundChannel(const void* channel);
 
 }  // namespace fake

@@ -1,0 +1,215 @@
+// Test backend of the sound library: no output, a call log, scripted results and channels
+// whose end the test decides. Objects are never freed, so references held by the game
+// across a reset stay safe to call (they answer as invalid handles).
+#include <deque>
+#include <string>
+
+#include "fake_control.h"
+#include "os/fmod.h"
+
+namespace {
+
+struct FakeSystem : FMOD::System {};
+
+struct FakeSound : FMOD::Sound {
+    std::string name;
+    FMOD_MODE mode = FMOD_DEFAULT;
+};
+
+struct FakeChannel : FMOD::Channel {
+    int number = 0;
+    bool valid = true;
+};
+
+struct SoundState {
+    unsigned int version = FMOD_VERSION;
+    unsigned int positionMs = 0;
+    unsigned int lengthMs = 0;
+    int playbackCount = 0;
+    std::deque<FakeSystem> systems;
+    std::deque<FakeSound> sounds;
+    std::deque<FakeChannel> channels;
+    std::vector<fake::SoundPlayback> playbacks;
+};
+
+SoundState& state() {
+    static SoundState s;
+    return s;
+}
+
+void resetSound() {
+    SoundState& s = state();
+    s.version = FMOD_VERSION;
+    s.positionMs = 0;
+    s.lengthMs = 0;
+    s.playbackCount = 0;
+    s.playbacks.clear();
+    for (auto& channel : s.channels) channel.valid = false;
+}
+
+const bool registered = (fake::onReset(resetSound), true);
+
+// Logs the call and answers the injected failure, if any.
+FMOD_RESULT logged(const std::string& name, const std::string& args) {
+    fake::logCall(name + "(" + args + ")");
+    if (auto failure = fake::takeFailure(name)) return static_cast<FMOD_RESULT>(*failure);
+    return FMOD_OK;
+}
+
+std::string soundName(const FMOD::Sound* sound) {
+    return sound ? static_cast<const FakeSound*>(sound)->name : "null";
+}
+
+std::string channelName(const FakeChannel* channel) {
+    return "channel " + std::to_string(channel->number);
+}
+
+std::string nameOrNull(const void* p) { return p ? "set" : "null"; }
+
+FMOD_RESULT createSoundObject(const char* call, const char* name, FMOD_MODE mode,
+                              FMOD_CREATESOUNDEXINFO* exinfo, FMOD::Sound** sound) {
+    std::string file = name ? name : "null";
+    FMOD_RESULT result =
+        logged(call, file + ", " + std::to_string(mode) + ", " + nameOrNull(exinfo));
+    if (!sound) return FMOD_ERR_INVALID_PARAM;
+    *sound = nullptr;
+    if (result != FMOD_OK) return result;
+    if (!name) return FMOD_ERR_INVALID_PARAM;
+    FakeSound& made = state().sounds.emplace_back();
+    made.name = file;
+    made.mode = mode;
+    *sound = &made;
+    return FMOD_OK;
+}
+
+}  // namespace
+
+FMOD_RESULT FMOD_System_Create(FMOD::System** system) {
+    (void)registered;
+    FMOD_RESULT result = logged("FMOD_System_Create", "");
+    if (!system) return FMOD_ERR_INVALID_PARAM;
+    *system = nullptr;
+    if (result != FMOD_OK) return result;
+    *system = &state().systems.emplace_back();
+    return FMOD_OK;
+}
+
+namespace FMOD {
+
+FMOD_RESULT System::getVersion(unsigned int* version) {
+    FMOD_RESULT result = logged("System::getVersion", "");
+    if (result != FMOD_OK) return result;
+    if (!version) return FMOD_ERR_INVALID_PARAM;
+    *version = state().version;
+    return FMOD_OK;
+}
+
+FMOD_RESULT System::init(int maxChannels, FMOD_INITFLAGS flags, void* extraDriverData) {
+    return logged("System::init", std::to_string(maxChannels) + ", " + std::to_string(flags) +
+                                      ", " + nameOrNull(extraDriverData));
+}
+
+FMOD_RESULT System::createStream(const char* name, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo,
+                                 Sound** sound) {
+    return createSoundObject("System::createStream", name, mode, exinfo, sound);
+}
+
+FMOD_RESULT System::createSound(const char* name, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo,
+                                Sound** sound) {
+    return createSoundObject("System::createSound", name, mode, exinfo, sound);
+}
+
+FMOD_RESULT System::playSound(FMOD_CHANNELINDEX channelId, Sound* sound, bool paused,
+                              Channel** channel) {
+    FMOD_RESULT result =
+        logged("System::playSound", std::to_string(static_cast<int>(channelId)) + ", " +
+                                        soundName(sound) + ", " + (paused ? "true" : "false"));
+    if (channel) *channel = nullptr;
+    if (result != FMOD_OK) return result;
+    if (!sound) return FMOD_ERR_INVALID_PARAM;
+    SoundState& s = state();
+    FakeChannel& made = s.channels.emplace_back();
+    made.number = ++s.playbackCount;
+    s.playbacks.push_back({soundName(sound), static_cast<const FMOD::Channel*>(&made), true});
+    if (channel) *channel = &made;
+    return FMOD_OK;
+}
+
+FMOD_RESULT System::update() { return logged("System::update", ""); }
+
+FMOD_RESULT Sound::setMode(FMOD_MODE mode) {
+    auto self = static_cast<FakeSound*>(this);
+    FMOD_RESULT result = logged("Sound::setMode", self->name + ", " + std::to_string(mode));
+    if (result == FMOD_OK) self->mode = mode;
+    return result;
+}
+
+FMOD_RESULT Sound::getLength(unsigned int* length, FMOD_TIMEUNIT unit) {
+    auto self = static_cast<FakeSound*>(this);
+    FMOD_RESULT result = logged("Sound::getLength", self->name + ", " + std::to_string(unit));
+    if (result != FMOD_OK) return result;
+    if (!length || unit != FMOD_TIMEUNIT_MS) return FMOD_ERR_INVALID_PARAM;
+    *length = state().lengthMs;
+    return FMOD_OK;
+}
+
+namespace {
+
+// Channel queries: logged, then the injected failure, then the handle check.
+FMOD_RESULT channelCall(const char* name, FakeChannel* self, const std::string& extra) {
+    FMOD_RESULT result = logged(name, channelName(self) + extra);
+    if (result != FMOD_OK) return result;
+    return self->valid ? FMOD_OK : FMOD_ERR_INVALID_HANDLE;
+}
+
+}  // namespace
+
+FMOD_RESULT Channel::isPlaying(bool* playing) {
+    FMOD_RESULT result = channelCall("Channel::isPlaying", static_cast<FakeChannel*>(this), "");
+    if (result != FMOD_OK) return result;
+    if (!playing) return FMOD_ERR_INVALID_PARAM;
+    *playing = true;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getPaused(bool* paused) {
+    FMOD_RESULT result = channelCall("Channel::getPaused", static_cast<FakeChannel*>(this), "");
+    if (result != FMOD_OK) return result;
+    if (!paused) return FMOD_ERR_INVALID_PARAM;
+    *paused = false;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getPosition(unsigned int* position, FMOD_TIMEUNIT unit) {
+    FMOD_RESULT result = channelCall("Channel::getPosition", static_cast<FakeChannel*>(this),
+                                     ", " + std::to_string(unit));
+    if (result != FMOD_OK) return result;
+    if (!position || unit != FMOD_TIMEUNIT_MS) return FMOD_ERR_INVALID_PARAM;
+    *position = state().positionMs;
+    return FMOD_OK;
+}
+
+}  // namespace FMOD
+
+namespace fake {
+
+void setSoundVersion(unsigned int version) { state().version = version; }
+void setSoundPositionMs(unsigned int position) { state().positionMs = position; }
+void setSoundLengthMs(unsigned int length) { state().lengthMs = length; }
+
+std::vector<SoundPlayback> soundPlaybacks() {
+    std::vector<SoundPlayback> list = state().playbacks;
+    for (auto& playback : list)
+        playback.valid =
+            static_cast<const FakeChannel*>(static_cast<const FMOD::Channel*>(playback.channel))
+                ->valid;
+    return list;
+}
+
+void invalidateSoundChannel(const void* channel) {
+    for (auto& c : state().channels)
+        if (static_cast<const void*>(static_cast<const FMOD::Channel*>(&c)) == channel)
+            c.valid = false;
+}
+
+}  // namespace fake
