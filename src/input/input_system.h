@@ -9,6 +9,7 @@
 struct IDirectInputA;
 struct IDirectInputDeviceA;
 struct IDirectInputDevice2A;
+struct DIDEVICEINSTANCEA;
 
 struct KeyPressPosition {
     int32_t x;
@@ -76,3 +77,9 @@ public:
     double accelLowFactor;
     double accelHighFactor;
 };
+
+// Hands the joystick created during enumeration to InputSystem::init.
+extern IDirectInputDeviceA* pendingJoystick;
+// Enumeration callback: creates the enumerated device on the DirectInput object given as
+// context; stops at the first device that could be created.
+BOOL CALLBACK enumJoystickCallback(const DIDEVICEINSTANCEA* instance, void* context);

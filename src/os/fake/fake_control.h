@@ -120,6 +120,50 @@ std::array<uint8_t, 4> pixelAt(int x, int y);
 bool writeFramePpm(const std::string& path);
 
 // ---- Input (fake_input.cpp) ----
+// Devices are "keyboard", "mouse" and "joystick" (every joystick). Each DirectInput call is
+// logged as "Method(device, args)", e.g. "Acquire(mouse)", "GetDeviceState(keyboard, 256)",
+// "SetProperty(joystick, RANGE, 0, BYOFFSET, -1000, 1000)", "CreateDevice(GUID_SysMouse)",
+// "EnumDevices(4, 1)", "GetCursorPos()". Failures are injected per device with
+// failCall("Method:device", hr, times) (e.g. "Acquire:mouse", "CreateDevice:joystick") or for
+// every device with failCall("Method", hr, times); "DirectInputCreateA", "EnumDevices",
+// "GetCursorPos" (result 0 makes it return FALSE) are single names. Defaults after resetAll:
+// keyboard and mouse attached, no joystick, window in front, nothing down, cursor at (0, 0).
+
+// Which system devices exist and how many joysticks are attached (enumeration order = index).
+void setKeyboardAttached(bool attached);
+void setMouseAttached(bool attached);
+void setJoystickCount(int count);
+// Device subtype reported in the joysticks' dwDevType (bits 8..15).
+void setJoystickSubtype(uint8_t subtype);
+// While false, foreground devices lose acquisition: reads fail with DIERR_INPUTLOST (then
+// DIERR_NOTACQUIRED) and Acquire answers E_ACCESSDENIED, as with another window in front.
+void setInputForeground(bool foreground);
+
+// Live keyboard: a key stays down until released. Keys are DIK_ scan codes.
+void setKeyDown(uint8_t scanCode, bool down);
+void releaseAllKeys();
+// Live mouse: motion (and wheel, 120 per notch) adds up until the next mouse read takes it.
+void moveMouse(int32_t dx, int32_t dy, int32_t dz = 0);
+void setMouseButton(int button, bool down);
+// Live joystick: physical axis readings in -32768..32767, reported through the range, dead
+// zone and saturation the game set on the device.
+void setJoystickAxes(int32_t x, int32_t y);
+void setJoystickButton(int button, bool down);
+
+// Scripted snapshots: each read of that device takes the next queued one as it is; with the
+// queue empty the live state above is reported.
+void queueKeyboardSnapshot(const uint8_t (&keys)[256]);
+void queueMouseState(int32_t dx, int32_t dy, int32_t dz, uint8_t button0 = 0, uint8_t button1 = 0,
+                     uint8_t button2 = 0, uint8_t button3 = 0);
+void queueJoystickState(int32_t x, int32_t y, uint32_t buttonMask = 0);
+
+// Screen cursor position reported by GetCursorPos.
+void setCursorPos(int32_t x, int32_t y);
+
+// DirectInput objects and devices created and not yet released to zero (reset by resetAll).
+int liveInputObjects();
+// Whether the named device ("keyboard", "mouse", "joystick") most recently created is acquired.
+bool inputDeviceAcquired(const std::string& device);
 
 // ---- Sound (fake_sound.cpp) ----
 // Calls are logged as "System::playSound(-1, veri/shoot.wav, false)": a sound is named by

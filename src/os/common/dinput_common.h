@@ -1,0 +1,41 @@
+// What both input backends share: the standard formats by device kind, the checks on
+// cooperative levels and properties, and the joystick axis scaling.
+#pragma once
+
+#include "os/dinput.h"
+
+namespace oscommon {
+
+enum class InputDeviceKind { Keyboard, Mouse, Joystick };
+
+// The standard format a device of this kind accepts.
+const DIDATAFORMAT* standardFormat(InputDeviceKind kind);
+
+// Exactly one of exclusive/non-exclusive and one of foreground/background, nothing unknown;
+// a keyboard refuses exclusive background access and the Windows-key flag needs non-exclusive.
+bool isValidCooperativeLevel(InputDeviceKind kind, DWORD flags);
+
+// Range, dead zone and saturation of one absolute axis, with the platform's defaults.
+struct AxisProperties {
+    LONG min = 0;
+    LONG max = 65535;
+    DWORD deadZone = 0;
+    DWORD saturation = 10000;
+};
+
+constexpr int JOYSTICK_AXIS_COUNT = 8;
+
+// The axis (0 lX ... 5 lRz, 6 and 7 the sliders) at a DIJOYSTATE offset, or -1.
+int axisIndexAtOffset(DWORD offset);
+
+// Applies DIPROP_RANGE, DIPROP_DEADZONE or DIPROP_SATURATION to one axis (by offset) or to
+// all of them (DIPH_DEVICE). Checks sizes and values as the platform does.
+HRESULT setAxisProperty(AxisProperties (&axes)[JOYSTICK_AXIS_COUNT], const GUID* property,
+                        const DIPROPHEADER* header);
+
+// A physical reading in -32768 ... 32767 reported in the axis's range: inside the dead zone
+// (ten-thousandths of the half range around the centre) it reads the centre; beyond the
+// saturation it reads the end; in between the remaining travel is stretched over the range.
+LONG scaleAxis(int32_t raw, const AxisProperties& axis);
+
+}  // namespace oscommon

@@ -1,0 +1,138 @@
+// The standard data formats, identities and property rules shared by both input backends.
+#include <array>
+#include <cmath>
+
+#include "common/dinput_common.h"
+
+const GUID GUID_SysMouse = {0x6F1D2B60, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+const GUID GUID_SysKeyboard = {0x6F1D2B61, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+const GUID GUID_Joystick = {0x6F1D2B70, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+const GUID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+const GUID IID_IDirectInputA = {0x89521360, 0xAA8A, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+const GUID IID_IDirectInputDeviceA = {0x5944E680, 0xC92E, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+const GUID IID_IDirectInputDevice2A = {0x5944E682, 0xC92E, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+
+namespace {
+
+constexpr DWORD DIDFT_ABSAXIS = 0x00000002u;
+constexpr DWORD DIDFT_RELAXIS = 0x00000001u;
+constexpr DWORD DIDFT_BUTTON = 0x0000000Cu;
+constexpr DWORD DIDFT_POV = 0x00000010u;
+constexpr DWORD DIDFT_ANYINSTANCE = 0x00FFFF00u;
+constexpr DWORD DIDFT_OPTIONAL = 0x80000000u;
+
+constexpr auto keyboardObjects = [] {
+    std::array<DIOBJECTDATAFORMAT, 256> objects{};
+    for (DWORD i = 0; i < 256; ++i)
+        objects[i] = {nullptr, i, DIDFT_BUTTON | DIDFT_OPTIONAL | (i << 8), 0};
+    return objects;
+}();
+
+constexpr auto mouseObjects = [] {
+    std::array<DIOBJECTDATAFORMAT, 7> objects{};
+    objects[0] = {nullptr, DIMOFS_X, DIDFT_RELAXIS | DIDFT_ANYINSTANCE, 0};
+    objects[1] = {nullptr, DIMOFS_Y, DIDFT_RELAXIS | DIDFT_ANYINSTANCE, 0};
+    objects[2] = {nullptr, DIMOFS_Z, DIDFT_RELAXIS | DIDFT_ANYINSTANCE | DIDFT_OPTIONAL, 0};
+    for (DWORD i = 0; i < 4; ++i)
+        objects[3 + i] = {nullptr, DIMOFS_BUTTON(i),
+                          DIDFT_BUTTON | DIDFT_ANYINSTANCE | (i < 2 ? 0 : DIDFT_OPTIONAL), 0};
+    return objects;
+}();
+
+constexpr auto joystickObjects = [] {
+    std::array<DIOBJECTDATAFORMAT, 44> objects{};
+    for (DWORD i = 0; i < 8; ++i)
+        objects[i] = {nullptr, i * 4, DIDFT_ABSAXIS | DIDFT_ANYINSTANCE | DIDFT_OPTIONAL, 0};
+    for (DWORD i = 0; i < 4; ++i)
+        objects[8 + i] = {nullptr, DIJOFS_POV(i), DIDFT_POV | DIDFT_ANYINSTANCE | DIDFT_OPTIONAL, 0};
+    for (DWORD i = 0; i < 32; ++i)
+        objects[12 + i] = {nullptr, DIJOFS_BUTTON(i),
+                           DIDFT_BUTTON | DIDFT_ANYINSTANCE | DIDFT_OPTIONAL, 0};
+    return objects;
+}();
+
+}  // namespace
+
+const DIDATAFORMAT c_dfDIKeyboard = {sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), 0, 256,
+                                     static_cast<DWORD>(keyboardObjects.size()), keyboardObjects.data()};
+const DIDATAFORMAT c_dfDIMouse = {sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), DIDF_RELAXIS,
+                                  sizeof(DIMOUSESTATE), static_cast<DWORD>(mouseObjects.size()),
+                                  mouseObjects.data()};
+const DIDATAFORMAT c_dfDIJoystick = {sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), DIDF_ABSAXIS,
+                                     sizeof(DIJOYSTATE), static_cast<DWORD>(joystickObjects.size()),
+                                     joystickObjects.data()};
+
+namespace oscommon {
+
+const DIDATAFORMAT* standardFormat(InputDeviceKind kind) {
+    switch (kind) {
+    case InputDeviceKind::Keyboard: return &c_dfDIKeyboard;
+    case InputDeviceKind::Mouse: return &c_dfDIMouse;
+    case InputDeviceKind::Joystick: return &c_dfDIJoystick;
+    }
+    return nullptr;
+}
+
+bool isValidCooperativeLevel(InputDeviceKind kind, DWORD flags) {
+    constexpr DWORD known = DISCL_EXCLUSIVE | DISCL_NONEXCLUSIVE | DISCL_FOREGROUND |
+                            DISCL_BACKGROUND | DISCL_NOWINKEY;
+    if (flags & ~known) return false;
+    bool exclusive = flags & DISCL_EXCLUSIVE, nonExclusive = flags & DISCL_NONEXCLUSIVE;
+    bool foreground = flags & DISCL_FOREGROUND, background = flags & DISCL_BACKGROUND;
+    if (exclusive == nonExclusive || foreground == background) return false;
+    if (kind == InputDeviceKind::Keyboard && exclusive && background) return false;
+    if ((flags & DISCL_NOWINKEY) && exclusive) return false;
+    return true;
+}
+
+int axisIndexAtOffset(DWORD offset) {
+    if (offset % 4 != 0 || offset >= JOYSTICK_AXIS_COUNT * 4) return -1;
+    return static_cast<int>(offset / 4);
+}
+
+HRESULT setAxisProperty(AxisProperties (&axes)[JOYSTICK_AXIS_COUNT], const GUID* property,
+                        const DIPROPHEADER* header) {
+    if (!header || header->dwHeaderSize != sizeof(DIPROPHEADER)) return DIERR_INVALIDPARAM;
+    int first = 0, last = JOYSTICK_AXIS_COUNT - 1;
+    if (header->dwHow == DIPH_BYOFFSET) {
+        first = last = axisIndexAtOffset(header->dwObj);
+        if (first < 0) return DIERR_INVALIDPARAM;
+    } else if (header->dwHow != DIPH_DEVICE || header->dwObj != 0) {
+        return DIERR_INVALIDPARAM;
+    }
+    if (property == DIPROP_RANGE) {
+        if (header->dwSize != sizeof(DIPROPRANGE)) return DIERR_INVALIDPARAM;
+        auto range = reinterpret_cast<const DIPROPRANGE*>(header);
+        if (range->lMin >= range->lMax) return DIERR_INVALIDPARAM;
+        for (int i = first; i <= last; ++i) {
+            axes[i].min = range->lMin;
+            axes[i].max = range->lMax;
+        }
+        return DI_OK;
+    }
+    if (property == DIPROP_DEADZONE || property == DIPROP_SATURATION) {
+        if (header->dwSize != sizeof(DIPROPDWORD)) return DIERR_INVALIDPARAM;
+        DWORD value = reinterpret_cast<const DIPROPDWORD*>(header)->dwData;
+        if (value > 10000) return DIERR_INVALIDPARAM;
+        for (int i = first; i <= last; ++i)
+            (property == DIPROP_DEADZONE ? axes[i].deadZone : axes[i].saturation) = value;
+        return DI_OK;
+    }
+    return DIERR_UNSUPPORTED;
+}
+
+LONG scaleAxis(int32_t raw, const AxisProperties& axis) {
+    double n = raw < 0 ? raw / 32768.0 : raw / 32767.0;
+    double magnitude = std::fabs(n);
+    double dead = axis.deadZone / 10000.0;
+    double saturation = axis.saturation / 10000.0;
+    if (magnitude <= dead) magnitude = 0.0;
+    else if (magnitude >= saturation) magnitude = 1.0;
+    else magnitude = (magnitude - dead) / (saturation - dead);
+    double half = (static_cast<double>(axis.max) - axis.min) / 2.0;
+    double centre = (static_cast<double>(axis.max) + axis.min) / 2.0;
+    double value = centre + (n < 0 ? -magnitude : magnitude) * half;
+    return static_cast<LONG>(std::lround(value));
+}
+
+}  // namespace oscommon
