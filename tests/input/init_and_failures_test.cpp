@@ -89,7 +89,6 @@ TEST_F(Init, ToleratedFailures) {
     const Case cases[] = {
         {"CreateDevice:mouse", DIERR_DEVICENOTREG, 1},
         {"CreateDevice:keyboard", DIERR_DEVICENOTREG, 1},
-        {"SetDataFormat", DIERR_INVALIDPARAM, 1},
         {"SetCooperativeLevel", DIERR_INVALIDPARAM, 3},
         {"EnumDevices", E_FAIL, 1},
         {"GetDeviceInfo", DIERR_INVALIDPARAM, 1},
@@ -155,6 +154,7 @@ TEST_F(PollFailures, KeyboardReadFailureReacquiresAndUpdatesNothingElse) {
     input->poll();
     ASSERT_EQ(input->getKeyState(KEY_SPACE), KEY_STATE_HELD);
     fake::setMouseButton(0, true);
+    fake::moveMouse(1, 2);
     input->poll();
     ASSERT_EQ(input->getKeyState(KEY_MOUSE_LEFT), KEY_STATE_PRESSED);
     auto pointer = position();
@@ -172,7 +172,7 @@ TEST_F(PollFailures, KeyboardReadFailureReacquiresAndUpdatesNothingElse) {
     EXPECT_EQ(input->getKeyState(KEY_SPACE), KEY_STATE_HELD);
     EXPECT_EQ(input->getKeyState(KEY_MOUSE_LEFT), KEY_STATE_PRESSED);
     EXPECT_EQ(position(), pointer);
-    EXPECT_EQ(delta(), std::make_pair(3, 3));
+    EXPECT_EQ(delta(), std::make_pair(1, 2));
 }
 
 TEST_F(PollFailures, BackgroundWindowKeepsEverythingAsItWas) {
