@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "app/globals.h"
 #include "game/table.h"
 #include "screen_test_support.h"
@@ -125,14 +126,21 @@ TEST_F(FreePlay, AimTurnsWhileTheCueBallRolls) {
     EXPECT_NEAR(cueBall.aimAngle, 40.0f, 1e-4);
 }
 
-TEST_F(FreePlay, EscLeavesThroughResetButFinishesTheFrame) {
+TEST_F(FreePlay, EscLeavesThroughResetAndTheTableIsResetOnTheWay) {
     setKey(KEY_ESC, KEY_STATE_PRESSED);
     ShotPower = 5.0f;
+    Camera.distance = 100.0f;
     setKey(KEY_MOUSE_RIGHT, KEY_STATE_RELEASED);
     mainWindow.timer.frameTime = 0.1f;
     freePlayFrame();
     EXPECT_EQ(currentMode, MODE_RESET);
-    EXPECT_NEAR(cueBall.speed, 3.0f, 1e-5) << "the stroke of the same frame still happens";
+    EXPECT_NEAR(cueBall.speed, 3.0f, 1e-5) << "the rest of the frame still runs";
+
+    runFrame();  // the frame loop's reset frame
+    EXPECT_EQ(currentMode, MODE_MENU);
+    EXPECT_EQ(cueBall.speed, 0.0f);
+    EXPECT_EQ(cueBall.x, -100.0f);
+    EXPECT_EQ(Camera.distance, 400.0f);
 }
 
 TEST_F(FreePlay, F12DoesNothingInFreePlay) {

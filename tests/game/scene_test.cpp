@@ -57,4 +57,82 @@ TEST_F(Scene, DrawingLeavesBlendAndSphereMappingOffAndTheMatrixAsFound) {
     for (int i = 0; i < 16; ++i) EXPECT_EQ(after[i], before[i]) << i;
 }
 
+// Meshes and textures that show how the scene was drawn: a square facing the viewer whose
+// stored texture coordinates pick a red corner of an otherwise green texture, while
+// sphere-mapped coordinates land near the middle, in the green.
+class SceneLook : public Scene {
+protected:
+    void SetUp() override {
+        Scene::SetUp();
+        static uint8_t pixels[16 * 16 * 3];
+        for (int t = 0; t < 16; ++t)
+            for (int s = 0; s < 16; ++s) {
+                uint8_t* p = pixels + (t * 16 + s) * 3;
+                bool corner = s < 4 && t < 4;
+                p[0] = corner ? 255 : 0;
+                p[1] = corner ? 0 : 255;
+                p[2] = 0;
+            }
+        GLuint tex = 0;
+        mainWindow.makeRawTexture(&tex, 16, 16, pixels);
+        texBeyaz = texSari = texKirmizi = texTavan = tex;
+        square.groups.resize(1);
+        MeshGroup& g = square.groups[0];
+        g.positions = {-6, -6, 0, 6, -6, 0, 6, 6, 0, -6, -6, 0, 6, 6, 0, -6, 6, 0};
+        g.normals.assign(18, 0.0f);
+        for (int v = 0; v < 6; ++v) g.normals[v * 3 + 2] = 1.0f;
+        g.texCoords.assign(12, 0.1f);
+        g.vertexCount = 6;
+
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glFrustum(-1, 1, -0.75, 0.75, 1, 1000);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_DEPTH_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    void TearDown() override {
+        meshTop.groups.clear();
+        meshTavan.groups.clear();
+        texBeyaz = texSari = texKirmizi = texTavan = 0;
+    }
+    Mesh square;
+};
+
+TEST_F(SceneLook, RedBallKeepsStoredCoordinatesWhiteAndYellowAreSphereMapped) {
+    meshTop.groups = square.groups;
+    cueBall.x = -30;
+    objectBalls[0].x = 0;
+    objectBalls[1].x = 30;
+    cueBall.z = objectBalls[0].z = objectBalls[1].z = 0;
+    spinAngle = 0;
+    mainWindow.timer.frameTime = 0;
+    glTranslatef(0, -8, -100);  // balls centred on the view axis row, 100 ahead
+    drawBalls();
+    screen_test::Frame f;
+    const struct {
+        int x;
+        bool red;
+    } balls[] = {{512 - 154, false}, {512, false}, {512 + 154, true}};
+    for (auto b : balls) {
+        screen_test::Pixel p = f.at(b.x, 384);
+        EXPECT_GT(p.r + p.g, 0) << "ball at " << b.x << " not drawn";
+        EXPECT_EQ(p.r > p.g, b.red) << "ball at " << b.x << ": " << p.r << "," << p.g;
+    }
+}
+
+TEST_F(SceneLook, CeilingSecondPassIsAddedAtFourFifthsTheSize) {
+    meshTavan.groups = square.groups;
+    glTranslatef(0, 0, -100);
+    drawRoom(0.0f);
+    screen_test::Frame f;
+    const int outerOnly = f.at(512 + 28, 384).g;  // inside the full square, outside 0.8 of it
+    const int both = f.at(512, 384).g;
+    EXPECT_GT(outerOnly, 0);
+    EXPECT_NEAR(both, 2 * outerOnly, 2) << "the smaller pass is added on top";
+    EXPECT_EQ(f.at(512 + 40, 384).g, 0) << "nothing beyond the square";
+}
+
 }  // namespace
