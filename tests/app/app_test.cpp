@@ -71,6 +71,8 @@ struct StartFailure {
     bool contextBox;     // a context step: "Giris degerleri girilemedi." comes second
 };
 
+void PrintTo(const StartFailure& f, std::ostream* os) { *os << f.call << " fails"; }
+
 class FailedStart : public App, public ::testing::WithParamInterface<StartFailure> {};
 
 TEST_P(FailedStart, ShowsTheStepsBoxThenTheTwoStartUpBoxesAndExitsWithZero) {
@@ -287,16 +289,48 @@ protected:
     }
 };
 
+TEST_F(Frames, RunInOrderSoundInputClearDrawSwapTick) {
+    runFrame();
+    const auto names = namesAmong({"System::update", "GetDeviceState", "SwapBuffers",
+                                   "QueryPerformanceCounter"});
+    ASSERT_GE(names.size(), 4u);
+    EXPECT_EQ(names.front(), "System::update");
+    EXPECT_EQ(names[1], "GetDeviceState") << "the input poll opens the frame";
+    EXPECT_EQ(names[names.size() - 2], "SwapBuffers");
+    EXPECT_EQ(names.back(), "QueryPerformanceCounter");
+}
+
 TEST_F(Frames, ResetFrameShowsOnlyTheClearedScreenAndReturnsToTheMenu) {
+    const Ball startCue = cueBall;
+    const CameraState startCamera = Camera;
+    cueBall.x += 77;
+    cueBall.speed = 3;
+    ShotPower = 20;
+    Camera.distance += 50;
     currentMode = MODE_RESET;
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(0, 0, 0, 1);
     runFrame();
     EXPECT_EQ(currentMode, MODE_MENU);
-    auto p = fake::pixelAt(512, 384);
-    EXPECT_EQ(p[0], 0);
+    EXPECT_EQ(cueBall.x, startCue.x);
+    EXPECT_EQ(cueBall.speed, startCue.speed);
+    EXPECT_EQ(ShotPower, 0.0f);
+    EXPECT_EQ(Camera.distance, startCamera.distance);
+    // Nothing drawn: the whole frame is the clear colour.
+    const auto frame = fake::readPixels(0, 0, 1024, 768);
+    ASSERT_EQ(frame.size(), 1024u * 768u * 4u);
+    size_t lit = 0;
+    for (size_t i = 0; i < frame.size(); i += 4) lit += (frame[i] | frame[i + 1] | frame[i + 2]) != 0;
+    EXPECT_EQ(lit, 0u);
     EXPECT_EQ(fake::swapCount(), 1);
+
+    // The next frame draws the menu.
+    runFrame();
+    const auto menu = fake::readPixels(0, 0, 1024, 768);
+    lit = 0;
+    for (size_t i = 0; i < menu.size(); i += 4) lit += (menu[i] | menu[i + 1] | menu[i + 2]) != 0;
+    EXPECT_GT(lit, 0u);
 }
 
 TEST_F(Frames, UnknownModeIsClearedSwappedAndTimedOnly) {
@@ -319,6 +353,8 @@ struct ProcCase {
     UINT message;
     std::vector<std::string> calls;
 };
+
+void PrintTo(const ProcCase& c, std::ostream* os) { *os << "message 0x" << std::hex << c.message; }
 
 class WindowProcedure : public App, public ::testing::WithParamInterface<ProcCase> {};
 

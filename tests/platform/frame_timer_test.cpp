@@ -44,6 +44,8 @@ struct RateCase {
     bool computed;
 };
 
+void PrintTo(const RateCase& c, std::ostream* os) { *os << c.countsSinceRate << " counts"; }
+
 class FrameRateInterval : public FrameTimerTest,
                           public ::testing::WithParamInterface<RateCase> {};
 

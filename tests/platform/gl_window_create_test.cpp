@@ -71,6 +71,14 @@ TEST_F(WindowCreation, SucceedsWithCallsInOrder) {
     EXPECT_TRUE(fake::glContextCurrent());
     EXPECT_EQ(fake::cursorShowCount(), -2) << "hidden before the window and again after";
     EXPECT_TRUE(fake::displayModeChanged());
+    // The pointer may roam the screen but for a margin at the right and bottom.
+    EXPECT_EQ(window.input.mouseMinX, 0);
+    EXPECT_EQ(window.input.mouseMinY, 0);
+    EXPECT_EQ(window.input.mouseMaxX, 1014);
+    EXPECT_EQ(window.input.mouseMaxY, 763);
+    bool inputReady = false;
+    for (const auto& c : fake::callNames()) inputReady |= c == "DirectInputCreateA";
+    EXPECT_TRUE(inputReady);
 }
 
 TEST_F(WindowCreation, RegistersTheClassAsRequired) {

@@ -175,6 +175,8 @@ struct AspectCase {
     double aspect;
 };
 
+void PrintTo(const AspectCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+
 class PerspectiveAspect : public RenderState, public ::testing::WithParamInterface<AspectCase> {};
 
 TEST_P(PerspectiveAspect, FollowsTheFieldsWhileTheViewportStaysFixed) {

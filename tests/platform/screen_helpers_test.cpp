@@ -52,6 +52,8 @@ struct PointCase {
     int32_t inside;
 };
 
+void PrintTo(const PointCase& c, std::ostream* os) { *os << "(" << c.px << ", " << c.py << ")"; }
+
 class PointInRect : public ::testing::TestWithParam<PointCase> {};
 
 TEST_P(PointInRect, EdgesAreOutside) {
