@@ -1,6 +1,7 @@
 // Test backend for the performance counter and the millisecond clock. Both answer from
 // scripted values and work during static construction (the frame timer reads them there).
 #include "fake_control.h"
+#include "fake_window_internal.h"
 
 namespace fake {
 namespace {
@@ -21,12 +22,7 @@ struct State {
 
 void resetState();
 
-State& state() {
-    static State& s = *new State;
-    static bool registered = (onReset(&resetState), true);
-    (void)registered;
-    return s;
-}
+State& state() { return detail::areaState<State>(&resetState); }
 
 void resetState() { state() = State{}; }
 

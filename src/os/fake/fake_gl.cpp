@@ -46,13 +46,7 @@ struct State {
 
 void resetState();
 
-// Never destroyed: no EGL calls during process exit.
-State& state() {
-    static State& s = *new State;
-    static bool registered = (onReset(&resetState), true);
-    (void)registered;
-    return s;
-}
+State& state() { return detail::areaState<State>(&resetState); }
 
 // The EGL display, initialised on first use; EGL_NO_DISPLAY when there is no Mesa.
 EGLDisplay display() {

@@ -39,13 +39,7 @@ struct State {
 
 void resetState();
 
-// Never destroyed: the game's static objects may call in while the process exits.
-State& state() {
-    static State& s = *new State;
-    static bool registered = (onReset(&resetState), true);
-    (void)registered;
-    return s;
-}
+State& state() { return detail::areaState<State>(&resetState); }
 
 void resetState() { state() = State{}; }
 
