@@ -3,6 +3,10 @@
 
 #include <GL/gl.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "fake_control.h"
 #include "os/win32.h"
 
@@ -54,6 +58,26 @@ TEST_F(FakeWindowBackend, MakeGLCurrentGivesARealOffscreenContext) {
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
     EXPECT_EQ(clear[1], 0.0f);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(FakeWindowBackend, FramePpmIsTopRowFirst) {
+    ASSERT_TRUE(fake::makeGLCurrent());
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 767, 1, 1);  // the top-left pixel in GL's bottom-up rows
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    const auto path = std::filesystem::temp_directory_path() / "kinesis-fake-frame.ppm";
+    ASSERT_TRUE(fake::writeFramePpm(path.string()));
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    const std::string header = "P6\n1024 768\n255\n";
+    ASSERT_EQ(bytes.size(), header.size() + 1024u * 768u * 3u);
+    EXPECT_EQ(bytes.substr(0, header.size()), header);
+    EXPECT_EQ(bytes.substr(header.size(), 6), std::string("\xFF\x00\x00\x00\x00\xFF", 6));
 }
 
 TEST_F(FakeWindowBackend, ContextCreationFollowsThePixelFormat) {
