@@ -100,6 +100,67 @@ inline std::vector<uint8_t> rowColours(int width, const std::vector<std::vector<
     return pixels;
 }
 
+// Byte position of the first marker 0xFF `code`, or npos.
+inline size_t findMarker(const std::vector<uint8_t>& bytes, uint8_t code, size_t from = 2) {
+    for (size_t i = from; i + 1 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == code) return i;
+    return std::string::npos;
+}
+
+struct BrokenFile {
+    const char* what;
+    std::vector<uint8_t> bytes;
+};
+
+// Files libjpeg gives up on, each for a different reason.
+inline std::vector<BrokenFile> brokenJpegFiles() {
+    const std::vector<uint8_t> red = {255, 0, 0}, blue = {0, 0, 255};
+    const std::vector<uint8_t> good =
+        encodeJpeg(32, 32, 3, rowColours(32, std::vector<std::vector<uint8_t>>(32, red)));
+    const size_t sof = findMarker(good, 0xC0);
+    const size_t sos = findMarker(good, 0xDA);
+
+    std::vector<uint8_t> headerCut(good.begin(), good.begin() + static_cast<long>(sof + 6));
+
+    std::vector<uint8_t> badPrecision = good;
+    badPrecision[sof + 4] = 7;
+
+    // A second frame header in the middle of the scan: found only at the end of decoding,
+    // after the pixels are allocated.
+    const size_t sofLength = 2 + (size_t(good[sof + 2]) << 8 | good[sof + 3]);
+    std::vector<uint8_t> secondFrame(good.begin(), good.begin() + static_cast<long>(sos + 20));
+    secondFrame.insert(secondFrame.end(), good.begin() + static_cast<long>(sof),
+                       good.begin() + static_cast<long>(sof + sofLength));
+    secondFrame.push_back(0xFF);
+    secondFrame.push_back(0xD9);
+
+    // Progressive scan with an impossible spectral range, met while decoding starts.
+    std::vector<uint8_t> badScan =
+        encodeJpeg(16, 16, 3, rowColours(16, std::vector<std::vector<uint8_t>>(16, blue)),
+                   {.progressive = true});
+    const size_t secondScan = findMarker(badScan, 0xDA, findMarker(badScan, 0xDA) + 2);
+    const size_t scanLength = size_t(badScan[secondScan + 2]) << 8 | badScan[secondScan + 3];
+    badScan[secondScan + 2 + scanLength - 3] = 63;  // Ss
+    badScan[secondScan + 2 + scanLength - 2] = 1;   // Se < Ss
+
+    std::vector<uint8_t> garbage(600);
+    for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 37 + 11);
+
+    return {
+        {"empty file", {}},
+        {"garbage", garbage},
+        {"JPEG signature then garbage", [&] {
+             std::vector<uint8_t> v = {0xFF, 0xD8};
+             v.insert(v.end(), garbage.begin(), garbage.end());
+             return v;
+         }()},
+        {"cut inside the frame header", headerCut},
+        {"unsupported precision", badPrecision},
+        {"second frame header inside the scan", secondFrame},
+        {"impossible progressive scan", badScan},
+    };
+}
+
 // Mesh file bytes, appended little-endian word by word.
 struct MeshBytes {
     std::vector<uint8_t> bytes;

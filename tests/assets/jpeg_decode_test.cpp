@@ -31,13 +31,6 @@ std::unique_ptr<JpegImage> decodeBytes(const std::vector<uint8_t>& bytes,
     return image;
 }
 
-// Byte position of the first marker 0xFF `code`, or npos.
-size_t findMarker(const std::vector<uint8_t>& bytes, uint8_t code, size_t from = 2) {
-    for (size_t i = from; i + 1 < bytes.size(); ++i)
-        if (bytes[i] == 0xFF && bytes[i + 1] == code) return i;
-    return std::string::npos;
-}
-
 std::vector<uint8_t> redOverBlue() { return encodeJpeg(3, 2, 3, rowColours(3, {RED, BLUE})); }
 
 TEST(JpegDecode, PictureComesOutTopRowFirstWithItsHeaderSizes) {
@@ -109,60 +102,8 @@ TEST(JpegDecode, MissingFileOrNullNameGivesNothing) {
     EXPECT_FALSE(readJpegStream(nullptr));
 }
 
-struct BrokenFile {
-    const char* what;
-    std::vector<uint8_t> bytes;
-};
-
-std::vector<BrokenFile> brokenFiles() {
-    const std::vector<uint8_t> good =
-        encodeJpeg(32, 32, 3, rowColours(32, std::vector<std::vector<uint8_t>>(32, RED)));
-    const size_t sof = findMarker(good, 0xC0);
-    const size_t sos = findMarker(good, 0xDA);
-
-    std::vector<uint8_t> headerCut(good.begin(), good.begin() + static_cast<long>(sof + 6));
-
-    std::vector<uint8_t> badPrecision = good;
-    badPrecision[sof + 4] = 7;
-
-    // A second frame header in the middle of the scan: found only at the end of decoding,
-    // after the pixels are allocated.
-    const size_t sofLength = 2 + (size_t(good[sof + 2]) << 8 | good[sof + 3]);
-    std::vector<uint8_t> secondFrame(good.begin(), good.begin() + static_cast<long>(sos + 20));
-    secondFrame.insert(secondFrame.end(), good.begin() + static_cast<long>(sof),
-                       good.begin() + static_cast<long>(sof + sofLength));
-    secondFrame.push_back(0xFF);
-    secondFrame.push_back(0xD9);
-
-    // Progressive scan with an impossible spectral range, met while decoding starts.
-    std::vector<uint8_t> badScan =
-        encodeJpeg(16, 16, 3, rowColours(16, std::vector<std::vector<uint8_t>>(16, BLUE)),
-                   {.progressive = true});
-    const size_t secondScan = findMarker(badScan, 0xDA, findMarker(badScan, 0xDA) + 2);
-    const size_t scanLength = size_t(badScan[secondScan + 2]) << 8 | badScan[secondScan + 3];
-    badScan[secondScan + 2 + scanLength - 3] = 63;  // Ss
-    badScan[secondScan + 2 + scanLength - 2] = 1;   // Se < Ss
-
-    std::vector<uint8_t> garbage(600);
-    for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 37 + 11);
-
-    return {
-        {"empty file", {}},
-        {"garbage", garbage},
-        {"JPEG signature then garbage", [&] {
-             std::vector<uint8_t> v = {0xFF, 0xD8};
-             v.insert(v.end(), garbage.begin(), garbage.end());
-             return v;
-         }()},
-        {"cut inside the frame header", headerCut},
-        {"unsupported precision", badPrecision},
-        {"second frame header inside the scan", secondFrame},
-        {"impossible progressive scan", badScan},
-    };
-}
-
 TEST(JpegDecode, FilesLibjpegCannotDecodeGiveNothingAndTheProcessGoesOn) {
-    for (const BrokenFile& broken : brokenFiles()) {
+    for (const fixtures::BrokenFile& broken : fixtures::brokenJpegFiles()) {
         EXPECT_FALSE(decodeBytes(broken.bytes, {.quiet = true})) << broken.what;
         const std::string name = fixtures::scratchPath("broken");
         fixtures::writeFile(name + ".jpg", broken.bytes);
@@ -183,7 +124,7 @@ TEST(JpegDecode, QuietReadKeepsMessagesOffStandardError) {
 
 TEST(JpegDecode, DataCutShortIsOnlyAWarningAndStillGivesThePicture) {
     const auto good = encodeJpeg(64, 64, 3, rowColours(64, std::vector<std::vector<uint8_t>>(64, RED)));
-    const size_t sos = findMarker(good, 0xDA);
+    const size_t sos = fixtures::findMarker(good, 0xDA);
     const std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<long>(sos + 40));
     const auto image = decodeBytes(cut, {.quiet = true});
     ASSERT_TRUE(image);
