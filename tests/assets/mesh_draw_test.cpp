@@ -2,6 +2,8 @@
 // normal and position, under the documented transform.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "assets/fixtures.h"
 #include "assets/gl_capture.h"
 #include "assets/mesh.h"
