@@ -51,28 +51,23 @@ void moveBall(Ball& ball) {
     ball.moveZ = 0.0f;
 }
 
+// A ball lying exactly on the low bound touches it; at the high bound only one beyond it.
+void bounceOnAxis(float& position, float& direction, float low, float high) {
+    if (low >= position) {
+        position = low;
+        direction = -direction;
+    } else if (position > high) {
+        position = high;
+        direction = -direction;
+    }
+}
+
 }  // namespace
 
 void bounceOffCushions(Ball& ball) {
     float r = ball.radius;
-    float lowX = r * 0.5f - 180.0f;
-    float highX = 175.0f - r;
-    if (lowX >= ball.x) {
-        ball.x = lowX;
-        ball.dirX = -ball.dirX;
-    } else if (ball.x > highX) {
-        ball.x = highX;
-        ball.dirX = -ball.dirX;
-    }
-    float lowZ = r * 0.5f - 100.0f;
-    float highZ = 100.0f - r;
-    if (lowZ >= ball.z) {
-        ball.z = lowZ;
-        ball.dirZ = -ball.dirZ;
-    } else if (ball.z > highZ) {
-        ball.z = highZ;
-        ball.dirZ = -ball.dirZ;
-    }
+    bounceOnAxis(ball.x, ball.dirX, r * 0.5f - 180.0f, 175.0f - r);
+    bounceOnAxis(ball.z, ball.dirZ, r * 0.5f - 100.0f, 100.0f - r);
 }
 
 void resolveContact(Ball& a, Ball& b) {
