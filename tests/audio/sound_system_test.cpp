@@ -214,6 +214,7 @@ TEST_F(SoundCalls, FailingHitIsShownEvenForAnInvalidHandle) {
     sound.playHit(OWNER);
     const std::string text = failureText(32, "An invalid object handle was used. ");
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{text, text}));
+    EXPECT_EQ(sound.message, text) << "the box text is kept in the system's message";
     EXPECT_EQ(sound.lastResult, FMOD_ERR_INVALID_HANDLE);
 }
 
