@@ -1,0 +1,61 @@
+// What the SDL backend files share: the records behind the window handles and the
+// state of the video subsystem. Only src/os/sdl includes this.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "os/win32.h"
+
+namespace sdlos {
+
+// The GL framebuffer a window is made with. On X11 the visual is fixed when the window is
+// created, so a different pixel format means a new SDL window behind the same handle.
+struct GlFormat {
+    int red = 8, green = 8, blue = 8, alpha = 0;
+    int depth = 24, stencil = 0;
+    int accumRed = 0, accumGreen = 0, accumBlue = 0, accumAlpha = 0;
+    bool doubleBuffer = true;
+    bool operator==(const GlFormat&) const = default;
+};
+
+// Sets SDL's GL attributes for the next window or context.
+void applyGlAttributes(const GlFormat& format);
+
+// True when SDL video runs on a real display (x11 or wayland). Initialises SDL video on
+// first use; any other driver (offscreen, kmsdrm, dummy) counts as no display.
+bool displayPresent();
+
+// The window behind a handle, or null when the handle is not a live window.
+HWND liveWindow(HWND window);
+SDL_Window* sdlWindow(HWND window);
+HWND windowFromSdl(SDL_Window* window);
+
+// Makes the SDL window again with another GL format, keeping title, size, position,
+// visibility and full-screen state. False (old window kept) when that fails.
+bool recreateWindow(HWND window, const GlFormat& format);
+
+// A message box is up: the main thread sits in it and does not pump messages.
+void setInMessageBox(bool inside);
+
+}  // namespace sdlos
+
+struct HDC__ {
+    HWND window = nullptr;
+};
+
+struct HWND__ {
+    SDL_Window* sdl = nullptr;
+    WNDPROC proc = nullptr;
+    std::string className;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    sdlos::GlFormat format;  // what `sdl` was created with
+    int pixelFormat = 0;     // 0 until SetPixelFormat
+    HDC__ dc;                // the window's own device context (CS_OWNDC)
+};
+
+struct HGLRC__ {
+    SDL_GLContext context = nullptr;
+};

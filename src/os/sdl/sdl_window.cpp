@@ -1,0 +1,556 @@
+// Window classes, windows, the message queue, the cursor and the display mode over SDL2 video.
+#include <strings.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
+#include "common/cp1254_utf8.h"
+#include "sdl/sdl_internal.h"
+
+struct HINSTANCE__ {
+    int unused;
+};
+struct HICON__ {
+    int unused;
+};
+struct HCURSOR__ {
+    int unused;
+};
+struct HBRUSH__ {
+    int unused;
+};
+
+namespace {
+
+constexpr WPARAM WA_INACTIVE = 0;
+constexpr WPARAM WA_ACTIVE = 1;
+constexpr WPARAM SIZE_RESTORED = 0;
+constexpr int SYS_COLOR_COUNT = 31;
+
+HINSTANCE__ moduleRecord;
+HICON__ stockIcon;
+HCURSOR__ stockCursor;
+HBRUSH__ sysColorBrushes[SYS_COLOR_COUNT];
+
+struct WindowClass {
+    std::string name;
+    ATOM atom;
+    WNDPROC proc;
+    HINSTANCE instance;
+};
+
+std::vector<WindowClass> classes;
+ATOM nextAtom = 0xC000;
+std::vector<HWND> windows;  // live windows, oldest first
+std::deque<MSG> queue;
+// As on the original platform the quit request is a flag, seen only once nothing else waits.
+bool quitPosted = false;
+int quitCode = 0;
+int cursorCount = 0;
+
+bool isIntResource(LPCSTR name) {
+    return reinterpret_cast<uintptr_t>(name) <= 0xFFFF;
+}
+
+WindowClass* findClass(LPCSTR name) {
+    if (!name) return nullptr;
+    for (auto& c : classes) {
+        if (isIntResource(name) ? c.atom == reinterpret_cast<uintptr_t>(name)
+                                : strcasecmp(c.name.c_str(), name) == 0)
+            return &c;
+    }
+    return nullptr;
+}
+
+// ---- Video subsystem ----
+
+enum class Video { Unknown, Present, Absent };
+Video video = Video::Unknown;
+
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+void applyCursor() {
+    if (video == Video::Present) SDL_ShowCursor(cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// ---- Display mode and its restoration on any way out ----
+
+volatile sig_atomic_t modeChanged = 0;
+volatile sig_atomic_t inMessageBox = 0;
+volatile sig_atomic_t pendingSignal = 0;
+bool exitHooksInstalled = false;
+
+void restoreDisplayModeNow() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    for (HWND w : windows) {
+        if (w->sdl && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_FULLSCREEN))
+            SDL_SetWindowFullscreen(w->sdl, 0);
+    }
+    modeChanged = 0;
+}
+
+[[noreturn]] void dieBySignal(int sig) {
+    signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+    _exit(128 + sig);
+}
+
+void onAlarm(int) {
+    // The main thread did not come back to the message loop in time: restore from here.
+    // A second alarm ends the process should the restore itself get stuck.
+    signal(SIGALRM, SIG_DFL);
+    alarm(2);
+    restoreDisplayModeNow();
+    dieBySignal(pendingSignal ? static_cast<int>(pendingSignal) : SIGTERM);
+}
+
+void onTerminate(int sig) {
+    if (!modeChanged) dieBySignal(sig);
+    if (inMessageBox) {
+        // The box owns the main thread until dismissed; nothing else is using the display.
+        restoreDisplayModeNow();
+        dieBySignal(sig);
+    }
+    // Restore on the main thread at its next message check; the alarm covers a stuck loop.
+    pendingSignal = sig;
+    signal(SIGALRM, onAlarm);
+    alarm(2);
+}
+
+void serviceSignals() {
+    if (pendingSignal) {
+        restoreDisplayModeNow();
+        dieBySignal(pendingSignal);
+    }
+}
+
+void installExitHooks() {
+    if (exitHooksInstalled) return;
+    exitHooksInstalled = true;
+    std::atexit([] {
+        if (modeChanged) restoreDisplayModeNow();
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminate;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        // A signal the process was told to ignore (nohup, background job) stays ignored.
+        struct sigaction old {};
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        sigaction(sig, &action, nullptr);
+    }
+}
+
+bool anyFullscreen() {
+    for (HWND w : windows)
+        if (w->sdl && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_FULLSCREEN)) return true;
+    return false;
+}
+
+// Puts `window` into a width x height full-screen mode, or keeps a window of that size
+// when the display has no such mode but is large enough to show it whole.
+LONG applyMode(HWND window, int width, int height) {
+    SDL_Window* sdl = window->sdl;
+    int display = SDL_GetWindowDisplayIndex(sdl);
+    if (display < 0) display = 0;
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(display, &desktop) != 0) return DISP_CHANGE_FAILED;
+
+    SDL_DisplayMode chosen{};
+    bool found = false;
+    int count = SDL_GetNumDisplayModes(display);
+    for (int i = 0; i < count && !found; ++i) {
+        SDL_DisplayMode m{};
+        // Modes come sorted with the highest refresh first for each size.
+        if (SDL_GetDisplayMode(display, i, &m) == 0 && m.w == width && m.h == height) {
+            chosen = m;
+            found = true;
+        }
+    }
+    if (found) {
+        SDL_SetWindowSize(sdl, width, height);
+        if (SDL_SetWindowDisplayMode(sdl, &chosen) != 0) return DISP_CHANGE_FAILED;
+        if (SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN) != 0) return DISP_CHANGE_FAILED;
+        modeChanged = 1;
+        installExitHooks();
+        return DISP_CHANGE_SUCCESSFUL;
+    }
+    if (desktop.w >= width && desktop.h >= height) {
+        SDL_SetWindowFullscreen(sdl, 0);
+        SDL_SetWindowSize(sdl, width, height);
+        SDL_SetWindowPosition(sdl, 0, 0);
+        return DISP_CHANGE_SUCCESSFUL;
+    }
+    return DISP_CHANGE_BADMODE;
+}
+
+// ---- Messages ----
+
+void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG m{};
+    m.hwnd = window;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = timeGetTime();
+    queue.push_back(m);
+}
+
+void translateEvent(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) {
+        // Asked to end from outside (session end): every window gets its close request.
+        for (HWND w : windows) post(w, WM_CLOSE, 0, 0);
+        return;
+    }
+    if (e.type != SDL_WINDOWEVENT) return;
+    HWND w = sdlos::windowFromSdl(SDL_GetWindowFromID(e.window.windowID));
+    if (!w) return;
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        post(w, WM_CLOSE, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        auto width = static_cast<uint32_t>(e.window.data1) & 0xFFFF;
+        auto height = static_cast<uint32_t>(e.window.data2) & 0xFFFF;
+        post(w, WM_SIZE, SIZE_RESTORED, static_cast<LPARAM>((height << 16) | width));
+        break;
+    }
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        post(w, WM_ACTIVATE, WA_ACTIVE, 0);
+        post(w, WM_SETFOCUS, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        post(w, WM_ACTIVATE, WA_INACTIVE, 0);
+        post(w, WM_KILLFOCUS, 0, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void pumpEvents() {
+    if (video != Video::Present) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) translateEvent(e);
+}
+
+bool matches(const MSG& m, HWND window, UINT filterMin, UINT filterMax) {
+    if (window == reinterpret_cast<HWND>(-1)) {
+        if (m.hwnd) return false;
+    } else if (window && m.hwnd != window) {
+        return false;
+    }
+    if (filterMin == 0 && filterMax == 0) return true;
+    return m.message >= filterMin && m.message <= filterMax;
+}
+
+Uint32 sdlFlags(DWORD style, DWORD exStyle) {
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
+    if (exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    return flags;
+}
+
+}  // namespace
+
+// ---- Shared with the other backend files ----
+
+namespace sdlos {
+
+void applyGlAttributes(const GlFormat& f) {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, f.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, f.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, f.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, f.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, f.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, f.stencil);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, f.accumRed);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, f.accumGreen);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, f.accumBlue);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, f.accumAlpha);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, f.doubleBuffer ? 1 : 0);
+    // The game draws with the fixed-function pipeline of GL 1.1.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+}
+
+bool displayPresent() {
+    if (video != Video::Unknown) return video == Video::Present;
+    video = Video::Absent;
+    // Without a display server to talk to SDL would settle for a driver that draws nowhere.
+    if (!envSet("SDL_VIDEODRIVER") && !envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY"))
+        return false;
+    // Signals and the last window's close are ours to turn into messages.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    video = Video::Present;
+    applyGlAttributes(GlFormat{});
+    applyCursor();
+    return true;
+}
+
+HWND liveWindow(HWND window) {
+    if (!window) return nullptr;
+    return std::find(windows.begin(), windows.end(), window) != windows.end() ? window : nullptr;
+}
+
+SDL_Window* sdlWindow(HWND window) {
+    HWND w = liveWindow(window);
+    return w ? w->sdl : nullptr;
+}
+
+HWND windowFromSdl(SDL_Window* sdl) {
+    if (!sdl) return nullptr;
+    for (HWND w : windows)
+        if (w->sdl == sdl) return w;
+    return nullptr;
+}
+
+bool recreateWindow(HWND window, const GlFormat& format) {
+    SDL_Window* old = window->sdl;
+    Uint32 oldFlags = SDL_GetWindowFlags(old);
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(old, &x, &y);
+    SDL_GetWindowSize(old, &width, &height);
+    SDL_DisplayMode mode{};
+    bool haveMode = SDL_GetWindowDisplayMode(old, &mode) == 0;
+    std::string title = SDL_GetWindowTitle(old);
+
+    applyGlAttributes(format);
+    SDL_Window* fresh =
+        SDL_CreateWindow(title.c_str(), x, y, width, height, sdlFlags(window->style, window->exStyle));
+    applyGlAttributes(GlFormat{});
+    if (!fresh) return false;
+    if (haveMode) SDL_SetWindowDisplayMode(fresh, &mode);
+    window->sdl = fresh;
+    window->format = format;
+    SDL_DestroyWindow(old);
+    if (oldFlags & SDL_WINDOW_SHOWN) {
+        SDL_ShowWindow(fresh);
+        SDL_RaiseWindow(fresh);
+    }
+    if (oldFlags & SDL_WINDOW_FULLSCREEN)
+        SDL_SetWindowFullscreen(fresh, oldFlags & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return true;
+}
+
+void setInMessageBox(bool inside) {
+    inMessageBox = inside ? 1 : 0;
+}
+
+}  // namespace sdlos
+
+// ---- Modules and stock resources ----
+
+HMODULE GetModuleHandleA(LPCSTR moduleName) {
+    return moduleName ? nullptr : &moduleRecord;
+}
+
+HICON LoadIconA(HINSTANCE instance, LPCSTR iconName) {
+    // Only the system's stock icons exist; the program carries no resources.
+    return instance == nullptr && iconName && isIntResource(iconName) ? &stockIcon : nullptr;
+}
+
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR cursorName) {
+    return instance == nullptr && cursorName && isIntResource(cursorName) ? &stockCursor : nullptr;
+}
+
+HBRUSH GetSysColorBrush(int index) {
+    return index >= 0 && index < SYS_COLOR_COUNT ? &sysColorBrushes[index] : nullptr;
+}
+
+// ---- Window classes ----
+
+ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
+    if (!windowClass || windowClass->cbSize != sizeof(WNDCLASSEXA) || !windowClass->lpszClassName ||
+        isIntResource(windowClass->lpszClassName))
+        return 0;
+    if (findClass(windowClass->lpszClassName)) return 0;
+    ATOM atom = nextAtom++;
+    classes.push_back({windowClass->lpszClassName, atom, windowClass->lpfnWndProc,
+                       windowClass->hInstance});
+    return atom;
+}
+
+BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
+    WindowClass* c = findClass(className);
+    if (!c) return FALSE;
+    for (HWND w : windows)
+        if (strcasecmp(w->className.c_str(), c->name.c_str()) == 0) return FALSE;  // still in use
+    classes.erase(classes.begin() + (c - classes.data()));
+    return TRUE;
+}
+
+// ---- Windows ----
+
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                     int width, int height, HWND, HMENU, HINSTANCE, LPVOID) {
+    WindowClass* c = findClass(className);
+    if (!c) return nullptr;
+    if (!sdlos::displayPresent()) return nullptr;
+
+    std::string title = oscommon::cp1254ToUtf8(windowName);
+    SDL_Window* sdl = SDL_CreateWindow(title.c_str(), x, y, std::max(width, 1), std::max(height, 1),
+                                       sdlFlags(style, exStyle));
+    if (!sdl) return nullptr;
+
+    auto* window = new HWND__;
+    window->sdl = sdl;
+    window->proc = c->proc;
+    window->className = c->name;
+    window->style = style;
+    window->exStyle = exStyle;
+    window->dc.window = window;
+    windows.push_back(window);
+
+    if (window->proc && window->proc(window, WM_CREATE, 0, 0) == -1) {
+        DestroyWindow(window);
+        return nullptr;
+    }
+    if (style & WS_VISIBLE) ShowWindow(window, SW_SHOWNORMAL);
+    return window;
+}
+
+BOOL DestroyWindow(HWND window) {
+    HWND w = sdlos::liveWindow(window);
+    if (!w) return FALSE;
+    if (w->proc) w->proc(w, WM_DESTROY, 0, 0);
+    // The procedure may have destroyed it already.
+    if (!sdlos::liveWindow(w)) return TRUE;
+    windows.erase(std::find(windows.begin(), windows.end(), w));
+    std::erase_if(queue, [w](const MSG& m) { return m.hwnd == w; });
+    SDL_DestroyWindow(w->sdl);  // leaves a full-screen mode as it goes
+    if (!anyFullscreen()) modeChanged = 0;
+    delete w;
+    return TRUE;
+}
+
+BOOL ShowWindow(HWND window, int showCommand) {
+    SDL_Window* sdl = sdlos::sdlWindow(window);
+    if (!sdl) return FALSE;
+    BOOL wasVisible = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_SHOWN) ? TRUE : FALSE;
+    if (showCommand == SW_HIDE) {
+        SDL_HideWindow(sdl);
+    } else {
+        SDL_ShowWindow(sdl);
+    }
+    return wasVisible;
+}
+
+BOOL UpdateWindow(HWND window) {
+    return sdlos::liveWindow(window) ? TRUE : FALSE;
+}
+
+BOOL SetForegroundWindow(HWND window) {
+    SDL_Window* sdl = sdlos::sdlWindow(window);
+    if (!sdl) return FALSE;
+    SDL_RaiseWindow(sdl);
+    return TRUE;
+}
+
+HWND SetFocus(HWND window) {
+    HWND previous = sdlos::windowFromSdl(SDL_GetKeyboardFocus());
+    SDL_Window* sdl = sdlos::sdlWindow(window);
+    if (!sdl) return nullptr;
+    SDL_SetWindowInputFocus(sdl);
+    return previous;
+}
+
+int ShowCursor(BOOL show) {
+    cursorCount += show ? 1 : -1;
+    applyCursor();
+    return cursorCount;
+}
+
+// ---- Display mode ----
+
+LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD) {
+    if (!mode) {
+        restoreDisplayModeNow();
+        return DISP_CHANGE_SUCCESSFUL;
+    }
+    if (!sdlos::displayPresent()) return DISP_CHANGE_FAILED;
+    if (mode->dmFields & DM_BITSPERPEL) {
+        // The X server's depth is fixed; anything a true-colour screen shows is accepted.
+        DWORD bits = mode->dmBitsPerPel;
+        if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return DISP_CHANGE_BADMODE;
+    }
+    // The mode follows the program's newest window, which is the full-screen one.
+    if (windows.empty()) return DISP_CHANGE_FAILED;
+    HWND target = windows.back();
+    int width = 0, height = 0;
+    SDL_GetWindowSize(target->sdl, &width, &height);
+    if (mode->dmFields & DM_PELSWIDTH) width = static_cast<int>(mode->dmPelsWidth);
+    if (mode->dmFields & DM_PELSHEIGHT) height = static_cast<int>(mode->dmPelsHeight);
+    if (width <= 0 || height <= 0) return DISP_CHANGE_BADMODE;
+    return applyMode(target, width, height);
+}
+
+// ---- Messages ----
+
+BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage) {
+    serviceSignals();
+    if (!msg) return FALSE;
+    pumpEvents();
+    for (auto it = queue.begin(); it != queue.end(); ++it) {
+        if (!matches(*it, window, filterMin, filterMax)) continue;
+        *msg = *it;
+        if (removeMessage & PM_REMOVE) queue.erase(it);
+        return TRUE;
+    }
+    if (quitPosted) {
+        MSG quit{};
+        quit.message = WM_QUIT;
+        quit.wParam = static_cast<WPARAM>(static_cast<intptr_t>(quitCode));
+        quit.time = timeGetTime();
+        if (matches(quit, window, filterMin, filterMax)) {
+            *msg = quit;
+            if (removeMessage & PM_REMOVE) quitPosted = false;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL TranslateMessage(const MSG*) {
+    return TRUE;
+}
+
+LRESULT DispatchMessageA(const MSG* msg) {
+    if (!msg) return 0;
+    HWND w = sdlos::liveWindow(msg->hwnd);
+    if (!w || !w->proc) return 0;
+    return w->proc(w, msg->message, msg->wParam, msg->lParam);
+}
+
+LRESULT DefWindowProcA(HWND, UINT, WPARAM, LPARAM) {
+    return 0;
+}
+
+void PostQuitMessage(int exitCode) {
+    quitPosted = true;
+    quitCode = exitCode;
+}

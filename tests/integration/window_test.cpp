@@ -1,0 +1,523 @@
+// The real window, message, GL and clock backend against a private Xvfb server.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "os/cp1254.h"
+#include "os/win32.h"
+#include "sdl/sdl_internal.h"
+
+namespace {
+
+// Starts Xvfb on a display number of its own choosing and points DISPLAY at it.
+class XvfbEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        // A death-test child sets up its own display, or none.
+        if (!GTEST_FLAG_GET(internal_run_death_test).empty()) return;
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_ = fork();
+        ASSERT_GE(pid_, 0);
+        if (pid_ == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char buffer[16] = {};
+        ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+        close(fds[0]);
+        ASSERT_GT(n, 0) << "Xvfb did not start";
+        std::string display = ":" + std::string(buffer, buffer + n);
+        while (!display.empty() && (display.back() == '\n' || display.back() == ' '))
+            display.pop_back();
+        setenv("DISPLAY", display.c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    void TearDown() override {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+const auto* const xvfb = testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+
+struct Received {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::vector<Received> received;
+LRESULT procResult = 0;
+
+LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    received.push_back({window, message, wParam, lParam});
+    return message == WM_CREATE ? 0 : procResult;
+}
+
+WNDCLASSEXA classNamed(const char* name) {
+    WNDCLASSEXA c{};
+    c.cbSize = sizeof(WNDCLASSEXA);
+    c.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
+    c.lpfnWndProc = recordingProc;
+    c.hInstance = GetModuleHandleA(nullptr);
+    c.hIcon = LoadIconA(nullptr, IDI_WINLOGO);
+    c.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    c.hbrBackground = GetSysColorBrush(COLOR_MENU);
+    c.lpszClassName = name;
+    c.hIconSm = c.hIcon;
+    return c;
+}
+
+constexpr DWORD GAME_STYLE = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+
+PIXELFORMATDESCRIPTOR gamePixelFormat() {
+    PIXELFORMATDESCRIPTOR pfd{};
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = 32;
+    pfd.cDepthBits = 24;
+    pfd.iLayerType = PFD_MAIN_PLANE;
+    return pfd;
+}
+
+class RealWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        received.clear();
+        procResult = 0;
+        WNDCLASSEXA c = classNamed("Kinesis Test Class");
+        ASSERT_NE(RegisterClassExA(&c), 0);
+    }
+    void TearDown() override {
+        for (HWND w : made) DestroyWindow(w);
+        UnregisterClassA("Kinesis Test Class", GetModuleHandleA(nullptr));
+        drain();
+    }
+    HWND make(DWORD style = GAME_STYLE, const char* title = "Kinesis 0.01") {
+        HWND w = CreateWindowExA(WS_EX_TOPMOST, "Kinesis Test Class", title, style, 0, 0, 1024,
+                                 768, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        if (w) made.push_back(w);
+        return w;
+    }
+    // Everything waiting, dispatched, so a test starts from an empty queue.
+    static void drain() {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    }
+    static std::vector<MSG> takeAll(HWND window) {
+        std::vector<MSG> out;
+        MSG m;
+        while (PeekMessageA(&m, window, 0, 0, PM_REMOVE)) out.push_back(m);
+        return out;
+    }
+    std::vector<HWND> made;
+};
+
+TEST_F(RealWindow, ClassesAreUniqueByNameAndHeldWhileWindowsUseThem) {
+    WNDCLASSEXA again = classNamed("KINESIS TEST CLASS");
+    EXPECT_EQ(RegisterClassExA(&again), 0) << "class names ignore case";
+    WNDCLASSEXA badSize = classNamed("Other");
+    badSize.cbSize = 48;
+    EXPECT_EQ(RegisterClassExA(&badSize), 0);
+    EXPECT_EQ(RegisterClassExA(nullptr), 0);
+
+    EXPECT_EQ(CreateWindowExA(0, "No Such Class", "x", GAME_STYLE, 0, 0, 10, 10, nullptr, nullptr,
+                              nullptr, nullptr),
+              nullptr);
+
+    HWND w = make();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(UnregisterClassA("Kinesis Test Class", nullptr)) << "a window still uses it";
+    ASSERT_TRUE(DestroyWindow(w));
+    made.clear();
+    EXPECT_TRUE(UnregisterClassA("Kinesis Test Class", nullptr));
+    EXPECT_FALSE(UnregisterClassA("Kinesis Test Class", nullptr));
+    WNDCLASSEXA c = classNamed("Kinesis Test Class");
+    EXPECT_NE(RegisterClassExA(&c), 0);
+}
+
+TEST_F(RealWindow, StockResourcesAndModuleHandleAreThere) {
+    EXPECT_NE(GetModuleHandleA(nullptr), nullptr);
+    EXPECT_EQ(GetModuleHandleA(nullptr), GetModuleHandleA(nullptr));
+    EXPECT_NE(LoadIconA(nullptr, IDI_WINLOGO), nullptr);
+    EXPECT_NE(LoadCursorA(nullptr, IDC_ARROW), nullptr);
+    EXPECT_NE(GetSysColorBrush(COLOR_MENU), nullptr);
+    EXPECT_EQ(GetSysColorBrush(-1), nullptr);
+}
+
+TEST_F(RealWindow, GameWindowIsATopMostBorderlessGlWindowWithItsCaption) {
+    HWND w = make(GAME_STYLE, CP1254("Pencere oluşturulamadi."));
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received.front().message, WM_CREATE);
+    EXPECT_EQ(received.front().window, w);
+
+    SDL_Window* mine = sdlos::sdlWindow(w);
+    ASSERT_NE(mine, nullptr);
+    Uint32 flags = SDL_GetWindowFlags(mine);
+    EXPECT_TRUE(flags & SDL_WINDOW_OPENGL);
+    EXPECT_TRUE(flags & SDL_WINDOW_BORDERLESS);
+    EXPECT_TRUE(flags & SDL_WINDOW_ALWAYS_ON_TOP);
+    EXPECT_TRUE(flags & SDL_WINDOW_SHOWN);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(mine, &width, &height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+    EXPECT_STREQ(SDL_GetWindowTitle(mine), "Pencere oluşturulamadi.");
+}
+
+TEST_F(RealWindow, WindowWithoutVisibleStyleStaysHiddenUntilShown) {
+    HWND w = make(WS_POPUP);
+    ASSERT_NE(w, nullptr);
+    auto shown = [w] { return (SDL_GetWindowFlags(sdlos::sdlWindow(w)) & SDL_WINDOW_SHOWN) != 0; };
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(ShowWindow(w, SW_SHOWNORMAL)) << "was hidden";
+    EXPECT_TRUE(shown());
+    EXPECT_TRUE(ShowWindow(w, SW_HIDE)) << "was visible";
+    EXPECT_FALSE(shown());
+}
+
+// SDL's window events become the messages of the window they are for.
+struct EventCase {
+    const char* name;
+    Uint8 event;
+    Sint32 data1, data2;
+    std::vector<std::pair<UINT, WPARAM>> expected;
+    LPARAM firstLParam;
+};
+
+TEST_F(RealWindow, WindowEventsBecomeWindowMessages) {
+    // Hidden, so the server sends no focus changes of its own.
+    HWND w = make(WS_POPUP);
+    ASSERT_NE(w, nullptr);
+    SDL_Window* sdl = sdlos::sdlWindow(w);
+    ASSERT_NE(sdl, nullptr);
+    drain();
+
+    const EventCase cases[] = {
+        {"close", SDL_WINDOWEVENT_CLOSE, 0, 0, {{WM_CLOSE, 0}}, 0},
+        {"size", SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600, {{WM_SIZE, 0}}, (600 << 16) | 800},
+        {"focus in", SDL_WINDOWEVENT_FOCUS_GAINED, 0, 0, {{WM_ACTIVATE, 1}, {WM_SETFOCUS, 0}}, 0},
+        {"focus out", SDL_WINDOWEVENT_FOCUS_LOST, 0, 0, {{WM_ACTIVATE, 0}, {WM_KILLFOCUS, 0}}, 0},
+    };
+    for (const auto& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(sdl);
+        e.window.event = c.event;
+        e.window.data1 = c.data1;
+        e.window.data2 = c.data2;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        std::vector<MSG> got = takeAll(nullptr);
+        ASSERT_EQ(got.size(), c.expected.size()) << c.name;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].hwnd, w) << c.name;
+            EXPECT_EQ(got[i].message, c.expected[i].first) << c.name;
+            EXPECT_EQ(got[i].wParam, c.expected[i].second) << c.name;
+        }
+        EXPECT_EQ(got[0].lParam, c.firstLParam) << c.name;
+    }
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    std::vector<MSG> got = takeAll(nullptr);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].hwnd, w);
+    EXPECT_EQ(got[0].message, WM_CLOSE);
+}
+
+TEST_F(RealWindow, QuitMessageCarriesTheExitCodeAndFiltersSelect) {
+    HWND w = make(WS_POPUP);
+    ASSERT_NE(w, nullptr);
+    drain();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(sdlos::sdlWindow(w));
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&e);
+    PostQuitMessage(7);
+
+    PostQuitMessage(9);  // the last code counts
+
+    MSG m{};
+    // The quit request waits behind every other message; peeking leaves a message in place.
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(m.message, WM_CLOSE);
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "range filter";
+    EXPECT_EQ(m.message, WM_QUIT);
+    EXPECT_EQ(m.hwnd, nullptr);
+    EXPECT_EQ(m.wParam, 9u);
+    EXPECT_FALSE(PeekMessageA(&m, w, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "quit is for no window";
+    ASSERT_TRUE(PeekMessageA(&m, w, 0, 0, PM_REMOVE)) << "window filter";
+    EXPECT_EQ(m.message, WM_CLOSE);
+    EXPECT_EQ(m.hwnd, w);
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_QUIT);
+    EXPECT_FALSE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) << "one quit, however often posted";
+}
+
+TEST_F(RealWindow, DispatchCallsTheProcedureAndDestroySendsDestroyOnce) {
+    HWND w = make(WS_POPUP);
+    ASSERT_NE(w, nullptr);
+    drain();
+    received.clear();
+    procResult = 42;
+    MSG m{};
+    m.hwnd = w;
+    m.message = WM_SIZE;
+    m.wParam = 3;
+    m.lParam = 4;
+    EXPECT_TRUE(TranslateMessage(&m));
+    EXPECT_EQ(DispatchMessageA(&m), 42);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].window, w);
+    EXPECT_EQ(received[0].message, WM_SIZE);
+    EXPECT_EQ(received[0].wParam, 3u);
+    EXPECT_EQ(received[0].lParam, 4);
+    EXPECT_EQ(DefWindowProcA(w, WM_CLOSE, 0, 0), 0);
+
+    // A close request still waiting when the window goes is dropped with it.
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(sdlos::sdlWindow(w));
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&e);
+    MSG peeked;
+    ASSERT_TRUE(PeekMessageA(&peeked, nullptr, 0, 0, PM_NOREMOVE));
+
+    received.clear();
+    ASSERT_TRUE(DestroyWindow(w));
+    made.clear();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].message, WM_DESTROY);
+    EXPECT_FALSE(PeekMessageA(&peeked, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_FALSE(DestroyWindow(w));
+    EXPECT_EQ(GetDC(w), nullptr);
+    m.message = WM_CLOSE;
+    EXPECT_EQ(DispatchMessageA(&m), 0);
+    EXPECT_EQ(received.size(), 1u) << "a destroyed window gets no more messages";
+}
+
+TEST_F(RealWindow, DisplayModeOfTheScreenSizeIsFullScreenUntilRestored) {
+    HWND w = make();
+    ASSERT_NE(w, nullptr);
+    SDL_Window* sdl = sdlos::sdlWindow(w);
+    ASSERT_NE(sdl, nullptr);
+
+    DEVMODEA mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+    mode.dmBitsPerPel = 32;
+    mode.dmPelsWidth = 1024;
+    mode.dmPelsHeight = 768;
+    ASSERT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
+    EXPECT_TRUE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN);
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(sdl, &width, &height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+
+    EXPECT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);
+    EXPECT_FALSE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN);
+
+    // Modes the screen cannot show.
+    DEVMODEA tooBig = mode;
+    tooBig.dmPelsWidth = 4096;
+    tooBig.dmPelsHeight = 3072;
+    EXPECT_EQ(ChangeDisplaySettingsA(&tooBig, CDS_FULLSCREEN), DISP_CHANGE_BADMODE);
+    DEVMODEA oddDepth = mode;
+    oddDepth.dmBitsPerPel = 12;
+    EXPECT_EQ(ChangeDisplaySettingsA(&oddDepth, CDS_FULLSCREEN), DISP_CHANGE_BADMODE);
+    EXPECT_FALSE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN);
+}
+
+TEST_F(RealWindow, CursorIsHiddenWhileTheShowCountIsNegative) {
+    ASSERT_NE(make(), nullptr);
+    int start = ShowCursor(TRUE) - 1;
+    ShowCursor(FALSE);
+    ASSERT_EQ(start, 0) << "the count starts at 0";
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    EXPECT_EQ(ShowCursor(FALSE), -1);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    EXPECT_EQ(ShowCursor(FALSE), -2);
+    EXPECT_EQ(ShowCursor(TRUE), -1);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    EXPECT_EQ(ShowCursor(TRUE), 0);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
+TEST_F(RealWindow, GamePixelFormatGivesADoubleBufferedDepthContextThatDraws) {
+    HWND w = make();
+    ASSERT_NE(w, nullptr);
+    HDC dc = GetDC(w);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(GetDC(w), dc) << "a class with its own DC keeps one";
+    PIXELFORMATDESCRIPTOR pfd = gamePixelFormat();
+    int format = ChoosePixelFormat(dc, &pfd);
+    ASSERT_GT(format, 0);
+    EXPECT_EQ(wglCreateContext(dc), nullptr) << "no pixel format set yet";
+    ASSERT_TRUE(SetPixelFormat(dc, format, &pfd));
+
+    HGLRC rc = wglCreateContext(dc);
+    ASSERT_NE(rc, nullptr);
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr) << "creating does not make it current";
+    ASSERT_TRUE(wglMakeCurrent(dc, rc));
+    ASSERT_NE(SDL_GL_GetCurrentContext(), nullptr);
+
+    GLint depth = 0, red = 0, stencil = -1;
+    GLboolean doubleBuffered = GL_FALSE;
+    glGetIntegerv(GL_DEPTH_BITS, &depth);
+    glGetIntegerv(GL_RED_BITS, &red);
+    glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+    EXPECT_GE(depth, 24);
+    EXPECT_EQ(red, 8);
+    EXPECT_EQ(doubleBuffered, GL_TRUE);
+
+    // Fixed-function drawing works: a flat coloured quad read back from the back buffer.
+    glViewport(0, 0, 1024, 768);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1024, 0, 768, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor3f(1, 0, 0);
+    glBegin(GL_QUADS);
+    glVertex2f(0, 0);
+    glVertex2f(512, 0);
+    glVertex2f(512, 768);
+    glVertex2f(0, 768);
+    glEnd();
+    glFinish();
+    unsigned char left[3] = {}, right[3] = {};
+    glReadBuffer(GL_BACK);
+    glReadPixels(100, 384, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, left);
+    glReadPixels(900, 384, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, right);
+    EXPECT_EQ(left[0], 255);
+    EXPECT_EQ(left[2], 0);
+    EXPECT_EQ(right[0], 0);
+    EXPECT_EQ(right[2], 255);
+    EXPECT_TRUE(SwapBuffers(dc));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    EXPECT_EQ(ReleaseDC(w, dc), 1);
+    EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+    EXPECT_TRUE(wglDeleteContext(rc));
+    EXPECT_FALSE(wglDeleteContext(rc));
+    EXPECT_FALSE(wglMakeCurrent(dc, rc));
+}
+
+TEST_F(RealWindow, PixelFormatIsSetOnceAndAnotherFormatRemakesTheSurface) {
+    HWND w = make();
+    ASSERT_NE(w, nullptr);
+    HDC dc = GetDC(w);
+    PIXELFORMATDESCRIPTOR pfd = gamePixelFormat();
+    pfd.cStencilBits = 8;
+    pfd.cDepthBits = 16;
+    int format = ChoosePixelFormat(dc, &pfd);
+    PIXELFORMATDESCRIPTOR plain = gamePixelFormat();
+    int other = ChoosePixelFormat(dc, &plain);
+    ASSERT_GT(format, 0);
+    ASSERT_GT(other, 0);
+    ASSERT_NE(format, other);
+    ASSERT_TRUE(SetPixelFormat(dc, format, &pfd));
+    EXPECT_TRUE(SetPixelFormat(dc, format, &pfd)) << "the same format again is fine";
+    EXPECT_FALSE(SetPixelFormat(dc, other, &plain)) << "a window's format is set once";
+    EXPECT_FALSE(SetPixelFormat(dc, 999, &plain));
+
+    HGLRC rc = wglCreateContext(dc);
+    ASSERT_NE(rc, nullptr);
+    ASSERT_TRUE(wglMakeCurrent(dc, rc));
+    GLint stencil = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    EXPECT_GE(stencil, 8);
+    SDL_Window* sdl = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(sdl, nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(sdl), "Kinesis 0.01");
+    EXPECT_TRUE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_SHOWN);
+    EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
+    EXPECT_TRUE(wglDeleteContext(rc));
+}
+
+TEST(RealClock, CountsNanosecondsOfTheMonotonicClock) {
+    LARGE_INTEGER frequency{};
+    ASSERT_TRUE(QueryPerformanceFrequency(&frequency));
+    EXPECT_EQ(frequency.QuadPart, 1000000000LL);
+
+    auto nanos = [] {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+    };
+    long long before = nanos();
+    LARGE_INTEGER count{};
+    ASSERT_TRUE(QueryPerformanceCounter(&count));
+    DWORD ms = timeGetTime();
+    long long after = nanos();
+    EXPECT_GE(count.QuadPart, before);
+    EXPECT_LE(count.QuadPart, after);
+    EXPECT_GE(ms, static_cast<DWORD>(before / 1000000));
+    EXPECT_LE(ms, static_cast<DWORD>(after / 1000000));
+    EXPECT_FALSE(QueryPerformanceCounter(nullptr));
+}
+
+// Each case runs in a fresh process: whether a display exists is settled once per process.
+class NoDisplay : public testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+[[noreturn]] void boxesWithoutDisplay(const char* driver) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    if (driver) setenv("SDL_VIDEODRIVER", driver, 1);
+    WNDCLASSEXA c = classNamed("Kinesis Test Class");
+    if (!RegisterClassExA(&c)) _exit(2);
+    HWND w = CreateWindowExA(WS_EX_TOPMOST, "Kinesis Test Class", "Kinesis 0.01", GAME_STYLE, 0, 0,
+                             1024, 768, nullptr, nullptr, nullptr, nullptr);
+    if (w) _exit(3);
+    if (MessageBoxA(nullptr, CP1254("Pencere oluşturulamadi."), "Kinesis 0.01", MB_ICONWARNING) != IDOK)
+        _exit(4);
+    if (MessageBoxA(nullptr, "Program acilamadi!", "", MB_OK | MB_ICONWARNING) != IDOK) _exit(5);
+    std::exit(0);
+}
+
+TEST_F(NoDisplay, WindowFailsAndBoxesGoToStandardError) {
+    EXPECT_EXIT(boxesWithoutDisplay(nullptr), testing::ExitedWithCode(0),
+                "Kinesis 0.01: Pencere oluşturulamadi\\.\n: Program acilamadi!\n");
+}
+
+TEST_F(NoDisplay, OffscreenDriverCountsAsNoDisplay) {
+    EXPECT_EXIT(boxesWithoutDisplay("offscreen"), testing::ExitedWithCode(0),
+                "Kinesis 0.01: Pencere oluşturulamadi\\.\n");
+}
+
+}  // namespace
