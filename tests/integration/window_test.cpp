@@ -26,10 +26,34 @@ public:
     void SetUp() override {
         // A death-test child sets up its own display, or none.
         if (!GTEST_FLAG_GET(internal_run_death_test).empty()) return;
+        // The server names its display before every client can reach it, and a number just
+        // given up by another server can come back unusable: wait for a client, or start again.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            std::string display = start();
+            ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+            std::string probe = "xdpyinfo -display " + display + " >/dev/null 2>&1";
+            for (int tries = 0; tries < 20; ++tries) {
+                if (std::system(probe.c_str()) == 0) {
+                    setenv("DISPLAY", display.c_str(), 1);
+                    unsetenv("WAYLAND_DISPLAY");
+                    unsetenv("SDL_VIDEODRIVER");
+                    return;
+                }
+                usleep(50000);
+            }
+            stop();
+        }
+        FAIL() << "no usable Xvfb display";
+    }
+    void TearDown() override { stop(); }
+
+private:
+    // The server's display name, such as ":3"; empty when it did not come up.
+    std::string start() {
         int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
+        if (pipe(fds) != 0) return {};
         pid_ = fork();
-        ASSERT_GE(pid_, 0);
+        if (pid_ < 0) return {};
         if (pid_ == 0) {
             close(fds[0]);
             std::string fd = std::to_string(fds[1]);
@@ -41,22 +65,20 @@ public:
         char buffer[16] = {};
         ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
         close(fds[0]);
-        ASSERT_GT(n, 0) << "Xvfb did not start";
+        if (n <= 0) return {};
         std::string display = ":" + std::string(buffer, buffer + n);
         while (!display.empty() && (display.back() == '\n' || display.back() == ' '))
             display.pop_back();
-        setenv("DISPLAY", display.c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("SDL_VIDEODRIVER");
+        return display;
     }
-    void TearDown() override {
+    void stop() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
         }
+        pid_ = -1;
     }
 
-private:
     pid_t pid_ = -1;
 };
 
@@ -121,6 +143,7 @@ protected:
         HWND w = CreateWindowExA(WS_EX_TOPMOST, "Kinesis Test Class", title, style, 0, 0, 1024,
                                  768, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         if (w) made.push_back(w);
+        else ADD_FAILURE() << "no window: " << SDL_GetError();
         return w;
     }
     // Everything waiting, dispatched, so a test starts from an empty queue.
