@@ -1,0 +1,113 @@
+// The font image: 16 x 16 cells in code page 1254 order, white anti-aliased glyphs on
+// black. Each glyph starts at its cell's left edge and stays within 9/16 of the cell's
+// width, because the game's pen advances 9 of 16 units per character.
+#include "font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstdio>
+
+#include "os/cp1254.h"
+
+namespace mkdata {
+
+namespace {
+
+constexpr int CELL = 32;
+constexpr int MARGIN = 1;                   // black border inside every cell: no bleeding
+constexpr int MAX_INK = CELL * 9 / 16 - 1;  // rightmost ink column (exclusive) from the cell edge
+
+bool printable(int code) {
+    if (code < 0x20 || code == 0x7F) return false;
+    return code < 0x80 || cp1254::toUnicode[code] != 0;
+}
+
+struct Faces {
+    FT_Library lib = nullptr;
+    FT_Face main = nullptr;
+    FT_Face fallback = nullptr;
+    ~Faces() {
+        if (main) FT_Done_Face(main);
+        if (fallback) FT_Done_Face(fallback);
+        if (lib) FT_Done_FreeType(lib);
+    }
+};
+
+// The face that has the character, rendered, or null.
+FT_Face renderGlyph(Faces& f, char32_t c) {
+    for (FT_Face face : {f.main, f.fallback}) {
+        if (!face) continue;
+        FT_UInt index = FT_Get_Char_Index(face, c);
+        if (index == 0) continue;
+        if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_LIGHT) != 0) continue;
+        if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) continue;
+        return face;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool makeFontImage(const char* fontPath, const char* fallbackPath, Image& out, std::string& error) {
+    Faces f;
+    if (FT_Init_FreeType(&f.lib) != 0) {
+        error = "FreeType did not start";
+        return false;
+    }
+    if (FT_New_Face(f.lib, fontPath, 0, &f.main) != 0) {
+        error = std::string("cannot open font ") + fontPath;
+        return false;
+    }
+    if (fallbackPath && FT_New_Face(f.lib, fallbackPath, 0, &f.fallback) != 0) f.fallback = nullptr;
+
+    // The largest size at which every glyph fits its cell: ink from the baseline up and
+    // down inside the margins, and no wider than the pen advance.
+    int size = 27, baseline = 0;
+    for (; size >= 12; --size) {
+        FT_Set_Pixel_Sizes(f.main, 0, size);
+        if (f.fallback) FT_Set_Pixel_Sizes(f.fallback, 0, size);
+        int above = 0, below = 0, right = 0;
+        for (int code = 0; code < 256; ++code) {
+            if (!printable(code)) continue;
+            FT_Face face = renderGlyph(f, cp1254::toUnicode[code] ? cp1254::toUnicode[code] : code);
+            if (!face) continue;
+            const FT_GlyphSlot g = face->glyph;
+            if (g->bitmap.rows == 0) continue;
+            above = std::max(above, g->bitmap_top);
+            below = std::max(below, int(g->bitmap.rows) - g->bitmap_top);
+            right = std::max(right, std::max(0, g->bitmap_left) + int(g->bitmap.width));
+        }
+        if (above + below <= CELL - 2 * MARGIN && MARGIN + right <= MAX_INK) {
+            baseline = MARGIN + above + (CELL - 2 * MARGIN - above - below) / 2;
+            break;
+        }
+    }
+    if (size < 12) {
+        error = "font does not fit the cells";
+        return false;
+    }
+
+    out = Image(16 * CELL, 16 * CELL);
+    for (int code = 0; code < 256; ++code) {
+        if (!printable(code)) continue;
+        char32_t c = cp1254::toUnicode[code] ? cp1254::toUnicode[code] : char32_t(code);
+        FT_Face face = renderGlyph(f, c);
+        if (!face) continue;
+        const FT_GlyphSlot g = face->glyph;
+        const int cellX = (code % 16) * CELL, cellY = (code / 16) * CELL;
+        const int left = MARGIN + std::max(0, g->bitmap_left);
+        const int top = baseline - g->bitmap_top;
+        for (unsigned row = 0; row < g->bitmap.rows; ++row)
+            for (unsigned col = 0; col < g->bitmap.width; ++col) {
+                int x = left + int(col), y = top + int(row);
+                if (x < MARGIN || x >= MAX_INK || y < MARGIN || y >= CELL - MARGIN) continue;
+                float v = g->bitmap.buffer[row * g->bitmap.pitch + col] / 255.0f;
+                out.at(cellX + x, cellY + y) = Rgb{v, v, v};
+            }
+    }
+    return true;
+}
+
+}  // namespace mkdata

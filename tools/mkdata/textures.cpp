@@ -1,0 +1,274 @@
+// The nine scene pictures. Row 0 of an Image is the top of the picture, which the game
+// shows at texture coordinate t = 1.
+#include "textures.h"
+
+#include <cmath>
+
+namespace mkdata {
+
+namespace {
+
+float frac(float v) { return v - std::floor(v); }
+
+// Long-grained wood along u; tiles in u and v over 0..1 (rings is a whole number).
+float grain(float u, float v, uint32_t seed, int rings) {
+    float warp = tileFbm(u * 3, v * 5, 3, 5, 4, seed);
+    float r = v * rings + warp * 2.6f;
+    float ring = 0.5f + 0.5f * std::sin(2 * PI * r);
+    float fibre = tileNoise(u * 10, v * 340, 10, 340, seed + 7);
+    return 0.65f * ring * ring * ring + 0.35f * fibre;
+}
+
+}  // namespace
+
+Image makeTableWood() {
+    const int n = 512;
+    Image img(n, n);
+    const Rgb light{0.46f, 0.20f, 0.09f}, dark{0.20f, 0.07f, 0.03f};
+    const int stripe = 13;  // light inlay along the bottom edge: diamonds and lamp glow
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
+            Rgb c = mix(light, dark, grain(u, v, 11, 9));
+            float blotch = tileFbm(u * 2, v * 2, 2, 2, 3, 5);
+            c = c * (0.85f + 0.3f * blotch);
+            if (y >= n - stripe) {
+                float shimmer = tileFbm(u * 16, v * 16, 16, 16, 3, 9);
+                c = Rgb{0.93f, 0.90f, 0.82f} + Rgb{-0.05f, 0.02f, 0.06f} * shimmer;
+            } else if (y >= n - stripe - 2) {
+                c = c * 0.45f;  // dark line above the inlay
+            }
+            img.at(x, y) = c;
+        }
+    return img;
+}
+
+Image makeFelt() {
+    const int n = 256;
+    Image img(n, n);
+    const Rgb base{0.10f, 0.27f, 0.62f};
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
+            float felt = tileFbm(u * 32, v * 32, 32, 32, 3, 21);
+            float broad = tileFbm(u * 4, v * 4, 4, 4, 2, 23);
+            float weave = 0.5f + 0.25f * std::sin(x * PI) * std::sin(y * PI * 0.5f);
+            float k = 0.86f + 0.16f * felt + 0.06f * broad + 0.03f * weave;
+            img.at(x, y) = base * k;
+        }
+    return img;
+}
+
+Image makeCeiling() {
+    // An environment picture for sphere mapping: a dim hall of dark panels with warm lamp
+    // glows and two cool windows; its two additive passes stay well below white.
+    const int n = 256;
+    Image img(n, n);
+    struct Glow {
+        float x, y, size;
+        Rgb colour;
+    };
+    const Glow glows[] = {
+        {-0.35f, 0.42f, 0.05f, {0.42f, 0.33f, 0.20f}}, {0.30f, 0.50f, 0.05f, {0.42f, 0.33f, 0.20f}},
+        {0.05f, -0.38f, 0.06f, {0.36f, 0.28f, 0.18f}}, {-0.62f, -0.20f, 0.07f, {0.30f, 0.24f, 0.15f}},
+        {0.62f, -0.05f, 0.07f, {0.30f, 0.24f, 0.15f}}, {0.0f, 0.78f, 0.08f, {0.25f, 0.21f, 0.15f}},
+    };
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float px = 2 * (x + 0.5f) / n - 1, py = 1 - 2 * (y + 0.5f) / n;
+            float r = std::sqrt(px * px + py * py);
+            float a = std::atan2(py, px);
+            // Panels: vertical boards of dark wood, lighter in the middle of the picture.
+            float boards = 0.5f + 0.5f * std::cos(a * 18);
+            float wood = tileFbm((a / (2 * PI) + 0.5f) * 24, r * 6, 24, 1000, 3, 31);
+            Rgb c = mix(Rgb{0.11f, 0.07f, 0.045f}, Rgb{0.035f, 0.025f, 0.02f}, smoothstep(0.1f, 1.0f, r));
+            c = c * (0.75f + 0.25f * boards * wood + 0.2f * wood);
+            for (const Glow& g : glows) {
+                float d2 = (px - g.x) * (px - g.x) + (py - g.y) * (py - g.y);
+                c = c + g.colour * std::exp(-d2 / (2 * g.size * g.size));
+                c = c + g.colour * 0.25f * std::exp(-d2 / (2 * 16 * g.size * g.size));
+            }
+            // Two tall windows with cool light.
+            for (float wx : {-0.15f, 0.18f}) {
+                float inside = smoothstep(0.07f, 0.05f, std::fabs(px - wx)) *
+                               smoothstep(0.2f, 0.17f, std::fabs(py + 0.02f));
+                c = c + Rgb{0.10f, 0.13f, 0.18f} * inside;
+            }
+            img.at(x, y) = c;
+        }
+    return img;
+}
+
+Image makeBallMatcap(Rgb base, float pitchDegrees) {
+    // What a glossy ball shows at each normal (nx, ny) when seen from the front: sphere
+    // mapping picks the texel at (nx / 2 + 1/2, ny / 2 + 1/2).
+    const int n = 256;
+    Image img(n, n);
+    const float p = pitchDegrees * PI / 180;
+    const Vec3 up{0, std::cos(p), std::sin(p)};  // world up in eye space, looking down
+    const Vec3 lamp = normalize({-0.22f, std::cos(p), std::sin(p) + 0.15f});
+    const Vec3 view{0, 0, 1};
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float nx = 2 * (x + 0.5f) / n - 1, ny = 1 - 2 * (y + 0.5f) / n;
+            float r2 = nx * nx + ny * ny;
+            if (r2 > 0.995f) {  // outside the ball: continue the rim
+                float s = std::sqrt(0.995f / r2);
+                nx *= s;
+                ny *= s;
+                r2 = 0.995f;
+            }
+            Vec3 N{nx, ny, std::sqrt(1 - r2)};
+            Vec3 R = N * (2 * dot(N, view)) - view;
+            float e = dot(R, up);
+            // Reflected surroundings: the cloth below, a dim room above, a bright lamp.
+            Rgb env = e < 0 ? mix(Rgb{0.16f, 0.17f, 0.20f}, Rgb{0.10f, 0.24f, 0.55f}, smoothstep(0, -0.35f, e))
+                            : mix(Rgb{0.16f, 0.17f, 0.20f}, Rgb{0.07f, 0.06f, 0.05f}, smoothstep(0, 0.5f, e));
+            float diffuse = 0.72f + 0.28f * std::max(0.0f, dot(N, lamp));
+            float facing = std::max(0.0f, N.z);
+            float fresnel = 0.06f + 0.6f * std::pow(1 - facing, 3.0f);
+            Rgb c = base * (diffuse * (1 - fresnel)) + env * fresnel;
+            // Lamp highlight: a sharp core with a soft halo, and a faint window glint.
+            float hl = std::max(0.0f, dot(R, lamp));
+            c = c + Rgb{1, 0.97f, 0.9f} * (std::pow(hl, 900.0f) * 1.4f + std::pow(hl, 60.0f) * 0.25f);
+            Vec3 window = normalize({0.55f, 0.35f, 0.76f});
+            float wl = std::max(0.0f, dot(R, window));
+            c = c + Rgb{0.8f, 0.85f, 0.95f} * (std::pow(wl, 400.0f) * 0.5f);
+            // Soft darkening right at the silhouette.
+            c = c * (0.55f + 0.45f * smoothstep(0.0f, 0.35f, facing));
+            img.at(x, y) = c;
+        }
+    return img;
+}
+
+Image makeRedBall() {
+    // Seen through the ball's own longitude/latitude coordinates while it spins: an even,
+    // deep lacquer red with a faint cloudiness, lit by the scene's lights.
+    const int n = 256;
+    Image img(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
+            float cloud = tileFbm(u * 6, v * 3, 6, 3, 3, 41);
+            float lat = std::fabs(v - 0.5f) * 2;
+            Rgb c = mix(Rgb{0.78f, 0.06f, 0.05f}, Rgb{0.92f, 0.16f, 0.10f}, cloud * 0.6f);
+            c = c * (1.0f - 0.12f * lat * lat);
+            img.at(x, y) = c;
+        }
+    return img;
+}
+
+Image makeFloorBoards() {
+    const int n = 512, rows = 8;
+    const int rowH = n / rows;
+    Image img(n, n);
+    for (int y = 0; y < n; ++y) {
+        int row = y / rowH;
+        float inRow = (y % rowH + 0.5f) / rowH;
+        // Three boards per row with joints at staggered places (the picture tiles).
+        float shift = hash01(row, 1, 51);
+        for (int x = 0; x < n; ++x) {
+            float u = (x + 0.5f) / n;
+            float w = frac(u * 3 + shift);
+            int board = int(std::floor(u * 3 + shift)) % 3;
+            float tone = 0.8f + 0.35f * hash01(row, board, 53);
+            float g = grain(frac(u + shift), (row + inRow * 0.9f) / rows, 57 + board, 5);
+            Rgb c = mix(Rgb{0.36f, 0.25f, 0.15f}, Rgb{0.17f, 0.11f, 0.07f}, g) * tone;
+            float gapY = std::min(inRow, 1 - inRow) * rowH;
+            float gapX = std::min(w, 1 - w) * n / 3;
+            float edge = smoothstep(0.0f, 1.6f, std::min(gapY, gapX));
+            img.at(x, y) = c * (0.25f + 0.75f * edge);
+        }
+    }
+    return img;
+}
+
+namespace {
+
+Rgb maple(float u, float v) {
+    float streak = tileNoise(u * 6, v * 60, 6, 60, 61);
+    return mix(Rgb{0.90f, 0.76f, 0.53f}, Rgb{0.78f, 0.62f, 0.40f}, streak * 0.7f);
+}
+Rgb ebony(float u, float v) {
+    float streak = tileNoise(u * 8, v * 40, 8, 40, 63);
+    return mix(Rgb{0.09f, 0.055f, 0.045f}, Rgb{0.03f, 0.02f, 0.02f}, streak);
+}
+Rgb rosewood(float u, float v) {
+    float g = grain(u, v, 65, 12);
+    return mix(Rgb{0.36f, 0.13f, 0.07f}, Rgb{0.14f, 0.05f, 0.03f}, g);
+}
+Rgb pearl(float u, float v) {
+    float s = tileFbm(u * 24, v * 24, 24, 24, 2, 67);
+    return Rgb{0.90f, 0.88f, 0.80f} + Rgb{-0.06f, 0.02f, 0.07f} * s;
+}
+
+// Four points of `inlay` rising into `field` from position `from` to `to` along the cue;
+// a thin veneer line borders them.
+Rgb points(float s, float t, float from, float to, Rgb field, Rgb inlay) {
+    float along = (s - from) / (to - from);  // 0 at the points' base, 1 at their tips
+    float across = std::fabs(frac(t * 4) - 0.5f) * 2;  // 0 in a point's middle
+    float edge = along - (1 - across);
+    if (edge < -0.03f) return inlay;
+    if (edge < 0.0f) return Rgb{0.85f, 0.80f, 0.65f};
+    return field;
+}
+
+}  // namespace
+
+Image makeCueWoods() {
+    // orta.jpg: s along the cue. tip | ferrule | maple shaft | joint ring | butt.
+    const int n = 256;
+    Image img(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float s = (x + 0.5f) / n, t = 1 - (y + 0.5f) / n, u = s, v = t;
+            Rgb c;
+            if (s < 0.055f) {
+                float chalk = tileFbm(u * 40, v * 40, 40, 40, 2, 71);
+                c = mix(Rgb{0.16f, 0.32f, 0.62f}, Rgb{0.30f, 0.45f, 0.70f}, chalk);
+            } else if (s < 0.06f) {
+                c = Rgb{0.2f, 0.15f, 0.1f};
+            } else if (s < 0.145f) {
+                c = Rgb{0.94f, 0.93f, 0.87f};
+            } else if (s < 0.69f) {
+                c = maple(u, v);
+            } else if (s < 0.74f) {
+                c = (s < 0.695f || s > 0.735f) ? Rgb{0.05f, 0.04f, 0.03f} : pearl(u, v);
+            } else if (s < 0.96f) {
+                c = points(s, t, 0.96f, 0.80f, maple(u, v), ebony(u, v));
+            } else {
+                c = Rgb{0.04f, 0.035f, 0.03f};
+            }
+            img.at(x, y) = c;
+        }
+    return img;
+}
+
+Image makeButtWoods() {
+    // bas.jpg: s along the cue's back piece. forearm with points | wrap | ring | sleeve |
+    // bumper. The rack is cut from the sleeve's rosewood.
+    const int n = 256;
+    Image img(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float s = (x + 0.5f) / n, t = 1 - (y + 0.5f) / n;
+            Rgb c;
+            if (s < 0.46f) {
+                c = points(s, t, 0.46f, 0.08f, maple(s, t), ebony(s, t));
+            } else if (s < 0.61f) {
+                float cross1 = std::sin((s * 260 + t * 60) * PI), cross2 = std::sin((s * 260 - t * 60) * PI);
+                float weave = 0.5f + 0.25f * (cross1 * cross2);
+                c = Rgb{0.10f, 0.10f, 0.11f} * (0.6f + 0.8f * weave);
+            } else if (s < 0.65f) {
+                c = (s < 0.615f || s > 0.645f) ? Rgb{0.05f, 0.04f, 0.03f} : pearl(s, t);
+            } else if (s < 0.955f) {
+                c = rosewood(s, t);
+            } else {
+                c = Rgb{0.03f, 0.03f, 0.03f};
+            }
+            img.at(x, y) = c;
+        }
+    return img;
+}
+
+}  // namespace mkdata

@@ -1,0 +1,18 @@
+// The scene's pictures, made from code.
+#pragma once
+
+#include "geometry.h"
+#include "image.h"
+
+namespace mkdata {
+
+Image makeTableWood();     // masa.jpg, with a light inlay stripe along its bottom edge
+Image makeFelt();         // mavi.jpg
+Image makeCeiling();       // tavan.jpg, an environment picture
+Image makeBallMatcap(Rgb base, float pitchDegrees);  // beyaz.jpg, sari.jpg
+Image makeRedBall();       // kirmizi.jpg
+Image makeFloorBoards();   // yer.jpg
+Image makeCueWoods();      // orta.jpg
+Image makeButtWoods();     // bas.jpg
+
+}  // namespace mkdata
