@@ -1,0 +1,259 @@
+// The input system on the real backend under a private Xvfb server: X input events made
+// with xdotool must reach the key states, the mouse delta and the mouse position.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "input/input_system.h"
+#include "os/dinput.h"
+
+extern char** environ;
+
+namespace {
+
+pid_t xvfbPid = -1;
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+// A private server on a free display number; DISPLAY points at it for the whole run.
+class XvfbEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        for (int number = 140; number < 240; ++number) {
+            if (exists("/tmp/.X" + std::to_string(number) + "-lock") ||
+                exists("/tmp/.X11-unix/X" + std::to_string(number)))
+                continue;
+            std::string display = ":" + std::to_string(number);
+            const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "1024x768x24",
+                                  "-nolisten", "tcp", nullptr};
+            if (posix_spawnp(&xvfbPid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+                xvfbPid = -1;
+                return;
+            }
+            for (int i = 0; i < 100 && !exists("/tmp/.X11-unix/X" + std::to_string(number)); ++i)
+                usleep(50 * 1000);
+            setenv("DISPLAY", display.c_str(), 1);
+            unsetenv("WAYLAND_DISPLAY");
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            return;
+        }
+    }
+    void TearDown() override {
+        if (xvfbPid > 0) {
+            kill(xvfbPid, SIGTERM);
+            waitpid(xvfbPid, nullptr, 0);
+        }
+    }
+};
+
+const auto* environment = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+
+int xdotool(const std::string& args) { return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()); }
+
+struct RealInput : ::testing::Test {
+    void SetUp() override {
+        ASSERT_GT(xvfbPid, 0) << "Xvfb did not start";
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // Connecting can fail for a moment while the server is still closing earlier clients.
+        int attempts = 0;
+        while (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 && ++attempts < 50) SDL_Delay(20);
+        ASSERT_LT(attempts, 50) << SDL_GetError();
+        ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+        // The pointer starts where the test puts it, away from the window's edges.
+        xdotool("mousemove 300 200");
+        window = SDL_CreateWindow("input test", 0, 0, 1024, 768, SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        ASSERT_TRUE(focus()) << "the window never got the keyboard focus";
+        input = std::make_unique<InputSystem>();
+        // Any non-null handle: the cooperative level only needs one.
+        ASSERT_EQ(input->init(nullptr, reinterpret_cast<HWND>(uintptr_t{1})), 0);
+        input->setMouseRect(0, 0, 1024 - 10, 768 - 5);
+        settle();
+    }
+
+    // Lets the server finish what the start-up set going (focus, pointer grab) before the
+    // test sends its own events.
+    void settle() {
+        for (int i = 0; i < 20; ++i) {
+            SDL_PumpEvents();
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+            pollOnce();
+        }
+    }
+
+    void TearDown() override {
+        input.reset();
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // No window manager runs, so the test hands the focus over itself.
+    bool focus() {
+        SDL_RaiseWindow(window);
+        SDL_SetWindowInputFocus(window);
+        return waitFor([&] { return SDL_GetKeyboardFocus() == window; });
+    }
+
+    // Pumps (and polls, once the system exists) until `done` holds, for up to five seconds.
+    bool waitFor(const std::function<bool()>& done) {
+        for (int i = 0; i < 500; ++i) {
+            SDL_PumpEvents();
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+            if (input) lastPoll = input->poll();
+            if (done()) return true;
+            SDL_Delay(10);
+        }
+        return false;
+    }
+
+    void pollOnce() {
+        SDL_Delay(20);
+        lastPoll = input->poll();
+    }
+
+    int state(int code) { return input->getKeyState(static_cast<uint16_t>(code)); }
+
+    SDL_Window* window = nullptr;
+    std::unique_ptr<InputSystem> input;
+    HRESULT lastPoll = 0;
+};
+
+TEST_F(RealInput, DevicesAreSetUpWithoutAJoystick) {
+    EXPECT_NE(input->keyboardDevice, nullptr);
+    EXPECT_NE(input->mouseDevice, nullptr);
+    EXPECT_EQ(input->mouseAcquired, 1);
+    EXPECT_EQ(input->scanToKey[DIK_A], 'a');
+    EXPECT_EQ(input->poll(), 0);
+}
+
+TEST_F(RealInput, KeyPressesGoThroughTheStates) {
+    struct Case {
+        const char* key;
+        int code;
+    };
+    const Case cases[] = {{"a", 'a'},          {"Escape", KEY_ESC},     {"F12", KEY_F12},
+                          {"Delete", KEY_DEL}, {"Right", KEY_RIGHT_ARROW}, {"KP_Enter", KEY_NUM_ENTER},
+                          {"space", KEY_SPACE}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(xdotool(std::string("keydown ") + c.key), 0);
+        ASSERT_TRUE(waitFor([&] { return state(c.code) != 0; })) << c.key;
+        EXPECT_EQ(state(c.code), KEY_STATE_PRESSED) << c.key;
+        pollOnce();
+        EXPECT_EQ(state(c.code), KEY_STATE_HELD) << c.key;
+        ASSERT_EQ(xdotool(std::string("keyup ") + c.key), 0);
+        ASSERT_TRUE(waitFor([&] { return state(c.code) != KEY_STATE_HELD; })) << c.key;
+        EXPECT_EQ(state(c.code), KEY_STATE_RELEASED) << c.key;
+        pollOnce();
+        EXPECT_EQ(state(c.code), KEY_STATE_IDLE) << c.key;
+    }
+}
+
+TEST_F(RealInput, ShiftAndTwoGiveTheirOwnCodes) {
+    ASSERT_EQ(xdotool("keydown shift keydown 2"), 0);
+    ASSERT_TRUE(waitFor([&] { return state('2') != 0 && state(KEY_LEFT_SHIFT) != 0; }));
+    EXPECT_EQ(state('@'), 0);
+    xdotool("keyup 2 keyup shift");
+    ASSERT_TRUE(waitFor([&] { return state('2') == 0 && state(KEY_LEFT_SHIFT) == 0; }));
+}
+
+TEST_F(RealInput, PointerStartsAtTheCursorAndFollowsRelativeMotion) {
+    // The position taken at start-up is the screen cursor's.
+    InputSystem fresh;
+    xdotool("mousemove 300 200");
+    POINT cursor{};
+    ASSERT_TRUE(GetCursorPos(&cursor));
+    EXPECT_EQ(cursor.x, 300);
+    EXPECT_EQ(cursor.y, 200);
+
+    int32_t x0 = 0, y0 = 0;
+    input->getMousePosition(x0, y0);
+    int32_t travelX = input->mouseTravelX, travelY = input->mouseTravelY;
+    ASSERT_EQ(xdotool("mousemove_relative -- 40 0"), 0);
+    ASSERT_TRUE(waitFor([&] { return input->mouseTravelX != travelX; }));
+    int32_t dx = 0, dy = 0;
+    input->getMouseDelta(dx, dy);
+    EXPECT_GT(dx, 0);
+    EXPECT_EQ(dy, 0);
+    // Let the rest of the motion arrive, then check where the pointer went.
+    for (int i = 0; i < 10; ++i) pollOnce();
+    int32_t x1 = 0, y1 = 0;
+    input->getMousePosition(x1, y1);
+    EXPECT_GE(input->mouseTravelX - travelX, 40);  // accelerated, never less than the counts
+    EXPECT_EQ(input->mouseTravelY, travelY);
+    EXPECT_EQ(x1 - x0, input->mouseTravelX - travelX);
+    EXPECT_EQ(y1, y0);
+
+    ASSERT_EQ(xdotool("mousemove_relative -- 0 -25"), 0);
+    ASSERT_TRUE(waitFor([&] { return input->mouseTravelY != travelY; }));
+    input->getMouseDelta(dx, dy);
+    EXPECT_LT(dy, 0);
+}
+
+TEST_F(RealInput, PointerStaysInsideTheRectangle) {
+    for (int i = 0; i < 30; ++i) xdotool("mousemove_relative -- 200 200");
+    for (int i = 0; i < 20; ++i) pollOnce();
+    int32_t x = 0, y = 0;
+    input->getMousePosition(x, y);
+    EXPECT_EQ(x, 1024 - 11);
+    EXPECT_EQ(y, 768 - 6);
+}
+
+TEST_F(RealInput, MouseButtonsAndWheel) {
+    struct Case {
+        int button;
+        int code;
+    };
+    for (const Case& c : {Case{1, KEY_MOUSE_LEFT}, Case{3, KEY_MOUSE_RIGHT}, Case{2, KEY_MOUSE_MIDDLE}}) {
+        ASSERT_EQ(xdotool("mousedown " + std::to_string(c.button)), 0);
+        ASSERT_TRUE(waitFor([&] { return state(c.code) != 0; })) << c.button;
+        EXPECT_EQ(state(c.code), KEY_STATE_PRESSED);
+        pollOnce();
+        EXPECT_EQ(state(c.code), KEY_STATE_HELD);
+        ASSERT_EQ(xdotool("mouseup " + std::to_string(c.button)), 0);
+        ASSERT_TRUE(waitFor([&] { return state(c.code) == KEY_STATE_RELEASED; })) << c.button;
+    }
+    ASSERT_EQ(xdotool("click 4"), 0);
+    ASSERT_TRUE(waitFor([&] { return input->wheelUp == 1; }));
+    EXPECT_EQ(input->wheelUpSteps, 1);
+    ASSERT_EQ(xdotool("click 5"), 0);
+    ASSERT_TRUE(waitFor([&] { return input->wheelDown == 1; }));
+    EXPECT_EQ(input->wheelDownSteps, 1);
+    EXPECT_EQ(input->wheelUp, 0);
+}
+
+TEST_F(RealInput, BackgroundStopsTheReadsUntilTheWindowIsBack) {
+    ASSERT_EQ(xdotool("keydown w"), 0);
+    ASSERT_TRUE(waitFor([&] { return state('w') == KEY_STATE_HELD; }));
+    // Focus to the root window: our window is no longer in front.
+    ASSERT_EQ(std::system("xdotool windowfocus $(xwininfo -root | awk '/Window id/ {print $4}') "
+                          ">/dev/null 2>&1"),
+              0);
+    ASSERT_TRUE(waitFor([&] { return SDL_GetKeyboardFocus() == nullptr; }));
+    pollOnce();
+    EXPECT_LT(lastPoll, 0);
+    EXPECT_EQ(state('w'), KEY_STATE_HELD);  // nothing moves while in the background
+    EXPECT_EQ(input->mouseAcquired, 1);
+    xdotool("keyup w");
+
+    ASSERT_TRUE(focus());
+    ASSERT_TRUE(waitFor([&] { return lastPoll == 0; }));
+    ASSERT_EQ(xdotool("keydown e"), 0);
+    EXPECT_TRUE(waitFor([&] { return state('e') == KEY_STATE_PRESSED; }));
+    xdotool("keyup e");
+    EXPECT_TRUE(waitFor([&] { return state('e') == KEY_STATE_RELEASED; }));
+    EXPECT_EQ(state('w'), 0);
+}
+
+}  // namespace
