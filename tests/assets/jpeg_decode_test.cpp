@@ -86,6 +86,7 @@ TEST(JpegDecode, NameGetsJpgAppendedAndMustFitTheBuffer) {
 
     // 245 characters fill the 250-byte buffer with ".jpg" and the zero; 246 do not fit.
     const std::string dir = fixtures::scratchPath("");
+    ASSERT_LT(dir.size(), 200u) << "scratch directory path too long for this test";
     const std::string longest = dir + std::string(245 - dir.size(), 'n');
     const std::string tooLong = longest + "n";
     ASSERT_EQ(longest.size(), 245u);
