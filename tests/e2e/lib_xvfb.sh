@@ -111,7 +111,10 @@ game_start() {
     local dir=${1:-$KINESIS_BUILD_DIR}
     local bin=${2:-$KINESIS_BUILD_DIR/kinesis}
     [ -x "$bin" ] || fail "no game binary at $bin"
-    (cd "$dir" && SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" exec "$bin") \
+    # A background job of a script starts with SIGINT ignored; the game gets it as from a
+    # terminal, so an interrupt can be tested.
+    (cd "$dir" && SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
+        exec perl -e '$SIG{INT} = "DEFAULT"; exec { $ARGV[0] } @ARGV or exit 127' "$bin") \
         >"$GAME_STDOUT" 2>"$GAME_STDERR" &
     GAME_PID=$!
     GAME_STATUS=
@@ -135,7 +138,7 @@ game_wait() {
         _e2e_kill "$GAME_PID"
         GAME_STATUS=124
     else
-        wait "$GAME_PID"
+        wait "$GAME_PID" 2>/dev/null
         GAME_STATUS=$?
     fi
     GAME_PID=
@@ -158,6 +161,35 @@ wait_for_window() {
         sleep 0.1
     done
     return 1
+}
+
+# box_windows: ids of the message boxes that are up (windows titled "Hata"; SDL titles them
+# with a UTF-8 name property that xdotool's name search does not read).
+box_windows() {
+    xwininfo -root -tree 2>/dev/null | awk '/"Hata": \(/ { print $1 }'
+}
+
+# dismiss_boxes [SECONDS]: answers every message box titled "Hata" with the Return key until
+# none has been up for SECONDS (default 2). Prints a line for each box on stderr; the
+# number answered goes to stdout.
+dismiss_boxes() {
+    local quiet=${1:-2} count=0 calm=0 id
+    while [ "$calm" -lt $((quiet * 10)) ]; do
+        id=$(box_windows | head -n 1)
+        if [ -n "$id" ]; then
+            echo "answering message box $id" >&2
+            xdotool windowfocus --sync "$id" 2>/dev/null
+            xdotool key Return 2>/dev/null
+            count=$((count + 1))
+            calm=0
+            sleep 0.3
+        else
+            calm=$((calm + 1))
+            sleep 0.1
+        fi
+        game_running || break
+    done
+    echo "$count"
 }
 
 # window_size ID: prints "WIDTHxHEIGHT" of the window.

@@ -1,0 +1,71 @@
+# The real binary's window: its size and place, a window manager's close request, the
+# signals that end it, a screen larger than the game, and a machine with no display.
+. "$(dirname "$0")/lib_xvfb.sh"
+
+cd "$KINESIS_BUILD_DIR" || fail "no build directory"
+
+# ---- No display: the three boxes on standard error, in order, and exit code 0 ----
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
+    timeout 20 ./kinesis >"$E2E_TMP/nodisplay.out" 2>"$E2E_TMP/nodisplay.err" || status=$?
+[ "$status" -eq 0 ] || fail "without a display the game ended with $status (124: it hung)"
+expected="Kinesis 0.01: Pencere oluşturulamadi.
+Kinesis 0.01: Pencere Olusturulamadi!
+Kinesis 0.01: Program acilamadi!"
+boxes=$(grep -a '^Kinesis 0.01: ' "$E2E_TMP/nodisplay.err")
+if [ "$boxes" != "$expected" ]; then
+    cat "$E2E_TMP/nodisplay.err" >&2
+    fail "without a display the boxes were not the three expected ones"
+fi
+echo "ok: no display gives the three boxes and exit code 0"
+
+# ---- Under a window manager: the window, then the manager's close ----
+xvfb_start 1024x768x24
+wm_start
+game_start
+win=$(wait_for_window "Kinesis 0.01") || fail "no window titled Kinesis 0.01"
+[ "$(window_size "$win")" = 1024x768 ] || fail "window is $(window_size "$win"), not 1024x768"
+[ "$(window_position "$win")" = 0,0 ] || fail "window is at $(window_position "$win"), not 0,0"
+# The manager asks with WM_DELETE_WINDOW only of a window that says it takes part in it;
+# otherwise it would kill the client.
+xprop -id "$win" WM_PROTOCOLS | grep -q WM_DELETE_WINDOW ||
+    fail "the window does not take WM_DELETE_WINDOW"
+dismiss_boxes >/dev/null
+game_running || fail "the game ended by itself"
+wmctrl -c "Kinesis 0.01" || fail "wmctrl found no window to close"
+game_wait 15
+[ "$GAME_STATUS" -eq 0 ] || fail "closing through the window manager gave exit code $GAME_STATUS"
+grep -qi 'X Error\|BadWindow\|fatal IO' "$GAME_STDERR" && fail "X errors while closing"
+echo "ok: the window manager's close request ends the game with exit code 0"
+_e2e_kill "$WM_PID"
+WM_PID=
+_e2e_kill "$XVFB_PID"
+XVFB_PID=
+
+# ---- Signals end it as they would any program, after the display mode is put back ----
+xvfb_start 1024x768x24
+for sig in TERM HUP INT; do
+    game_start
+    win=$(wait_for_window "Kinesis 0.01") || fail "no window before SIG$sig"
+    dismiss_boxes >/dev/null
+    game_running || fail "the game ended by itself before SIG$sig"
+    kill -s "$sig" "$GAME_PID"
+    game_wait 10
+    want=$((128 + $(kill -l "$sig")))
+    [ "$GAME_STATUS" -eq "$want" ] || fail "SIG$sig gave status $GAME_STATUS, not $want"
+    echo "ok: SIG$sig ends the game as the signal does"
+done
+_e2e_kill "$XVFB_PID"
+XVFB_PID=
+
+# ---- A screen larger than the game: still a 1024x768 surface at the top-left corner ----
+xvfb_start 1280x1024x24
+game_start
+win=$(wait_for_window "Kinesis 0.01") || fail "no window on the larger screen"
+[ "$(window_size "$win")" = 1024x768 ] || fail "window is $(window_size "$win") on a 1280x1024 screen"
+[ "$(window_position "$win")" = 0,0 ] || fail "window is at $(window_position "$win") on a 1280x1024 screen"
+dismiss_boxes >/dev/null
+game_running || fail "the game ended by itself on the larger screen"
+echo "ok: on a larger screen the window keeps 1024x768 at 0,0"
+
+echo "window: all passed"
