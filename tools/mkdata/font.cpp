@@ -81,6 +81,7 @@ bool makeFontImage(const char* fontPath, const char* fallbackPath, Image& out, s
         }
         if (above + below <= CELL - 2 * MARGIN && MARGIN + right <= MAX_INK) {
             baseline = MARGIN + above + (CELL - 2 * MARGIN - above - below) / 2;
+            std::printf("  font: DejaVu at %d pixels, baseline %d\n", size, baseline);
             break;
         }
     }

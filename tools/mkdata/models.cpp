@@ -107,7 +107,7 @@ MeshBuilder makeFrame() {
 MeshBuilder makeBall() {
     MeshBuilder m;
     const float r = 10;
-    const int segs = 32, rings = 20;
+    const int segs = 36, rings = 24;
     auto at = [&](int i, int j) {
         float lat = -PI / 2 + PI * j / rings, lon = 2 * PI * i / segs;
         Vec3 n{std::cos(lat) * std::cos(lon), std::sin(lat), -std::cos(lat) * std::sin(lon)};
