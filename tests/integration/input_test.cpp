@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,6 +77,7 @@ struct RealInput : ::testing::Test {
         window = SDL_CreateWindow("input test", 0, 0, 1024, 768, SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         ASSERT_TRUE(focus()) << "the window never got the keyboard focus";
+        beforeInit();
         input = std::make_unique<InputSystem>();
         // Any non-null handle: the cooperative level only needs one.
         ASSERT_EQ(input->init(nullptr, reinterpret_cast<HWND>(uintptr_t{1})), 0);
@@ -92,6 +94,8 @@ struct RealInput : ::testing::Test {
             pollOnce();
         }
     }
+
+    virtual void beforeInit() {}
 
     void TearDown() override {
         input.reset();
@@ -143,9 +147,21 @@ TEST_F(RealInput, KeyPressesGoThroughTheStates) {
         const char* key;
         int code;
     };
-    const Case cases[] = {{"a", 'a'},          {"Escape", KEY_ESC},     {"F12", KEY_F12},
-                          {"Delete", KEY_DEL}, {"Right", KEY_RIGHT_ARROW}, {"KP_Enter", KEY_NUM_ENTER},
-                          {"space", KEY_SPACE}};
+    const Case cases[] = {{"a", 'a'},
+                          {"Escape", KEY_ESC},
+                          {"F12", KEY_F12},
+                          {"Delete", KEY_DEL},
+                          {"Right", KEY_RIGHT_ARROW},
+                          {"KP_Enter", KEY_NUM_ENTER},
+                          {"Return", KEY_ENTER},
+                          {"space", KEY_SPACE},
+                          {"bracketleft", '['},
+                          {"minus", '-'},
+                          {"grave", '`'},
+                          {"Control_R", KEY_RIGHT_CTRL},
+                          {"Alt_L", KEY_LEFT_ALT},
+                          {"KP_Subtract", KEY_NUM_MINUS},
+                          {"Print", KEY_PRINT_SCRN}};
     for (const Case& c : cases) {
         ASSERT_EQ(xdotool(std::string("keydown ") + c.key), 0);
         ASSERT_TRUE(waitFor([&] { return state(c.code) != 0; })) << c.key;
@@ -158,6 +174,22 @@ TEST_F(RealInput, KeyPressesGoThroughTheStates) {
         pollOnce();
         EXPECT_EQ(state(c.code), KEY_STATE_IDLE) << c.key;
     }
+}
+
+TEST_F(RealInput, KeysWithoutACodeChangeNothing) {
+    uint8_t before[KEY_CODE_COUNT];
+    std::memcpy(before, input->keyState, sizeof(before));
+    for (const char* key : {"Super_L", "Super_R", "Menu", "Pause"}) {
+        ASSERT_EQ(xdotool(std::string("keydown ") + key), 0);
+        for (int i = 0; i < 5; ++i) pollOnce();
+        xdotool(std::string("keyup ") + key);
+        for (int i = 0; i < 5; ++i) pollOnce();
+        EXPECT_EQ(std::memcmp(before, input->keyState, sizeof(before)), 0) << key;
+    }
+    // The same polls do see a key that has a code.
+    ASSERT_EQ(xdotool("keydown z"), 0);
+    EXPECT_TRUE(waitFor([&] { return state('z') == KEY_STATE_PRESSED; }));
+    xdotool("keyup z");
 }
 
 TEST_F(RealInput, ShiftAndTwoGiveTheirOwnCodes) {
@@ -254,6 +286,81 @@ TEST_F(RealInput, BackgroundStopsTheReadsUntilTheWindowIsBack) {
     xdotool("keyup e");
     EXPECT_TRUE(waitFor([&] { return state('e') == KEY_STATE_RELEASED; }));
     EXPECT_EQ(state('w'), 0);
+}
+
+// SDL's virtual joystick stands in for a real one.
+struct RealJoystick : RealInput {
+    void beforeInit() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+        int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 12, 0);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        virtualIndex = index;
+        stick = SDL_JoystickOpen(index);
+        ASSERT_NE(stick, nullptr) << SDL_GetError();
+    }
+
+    void TearDown() override {
+        input.reset();
+        if (stick) SDL_JoystickClose(stick);
+        if (virtualIndex >= 0 && SDL_JoystickIsVirtual(virtualIndex)) SDL_JoystickDetachVirtual(virtualIndex);
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+        RealInput::TearDown();
+    }
+
+    void setAxes(Sint16 x, Sint16 y) {
+        SDL_JoystickSetVirtualAxis(stick, 0, x);
+        SDL_JoystickSetVirtualAxis(stick, 1, y);
+    }
+
+    SDL_Joystick* stick = nullptr;
+    int virtualIndex = -1;
+};
+
+TEST_F(RealJoystick, AxesComeThroughTheRangeAndDeadZone) {
+    ASSERT_NE(input->joystickDevice, nullptr);
+    EXPECT_EQ(input->joystickAcquired, 1);
+    EXPECT_EQ(input->joystickSubtype, DIDEVTYPEJOYSTICK_GAMEPAD);
+    struct Case {
+        Sint16 x, y;
+        int32_t deltaX, deltaY;
+    };
+    const Case cases[] = {
+        {32767, 0, 1000, 0},
+        {-32768, 32767, -1000, 1000},
+        {3000, -3000, 0, 0},
+        {16384, 0, 444, 0},
+    };
+    for (const Case& c : cases) {
+        setAxes(c.x, c.y);
+        int32_t x = input->joystickX;
+        EXPECT_EQ(input->poll(), 0);
+        EXPECT_EQ(input->joystickDeltaX, c.deltaX) << c.x;
+        EXPECT_EQ(input->joystickDeltaY, c.deltaY) << c.y;
+        EXPECT_EQ(input->joystickX, x + c.deltaX);
+    }
+}
+
+TEST_F(RealJoystick, ButtonsFeedTheirCodes) {
+    SDL_JoystickSetVirtualButton(stick, 9, SDL_PRESSED);
+    SDL_JoystickSetVirtualButton(stick, 10, SDL_PRESSED);  // beyond the ten the game reads
+    EXPECT_EQ(input->poll(), 0);
+    EXPECT_EQ(state(KEY_JOY_BUTTON9), KEY_STATE_PRESSED);
+    EXPECT_EQ(state(KEY_JOY_BUTTON0), 0);
+    SDL_JoystickSetVirtualButton(stick, 9, SDL_RELEASED);
+    input->poll();
+    EXPECT_EQ(state(KEY_JOY_BUTTON9), KEY_STATE_RELEASED);
+}
+
+TEST_F(RealJoystick, UnpluggedJoystickIsGivenUp) {
+    setAxes(32767, 0);
+    ASSERT_EQ(input->poll(), 0);
+    SDL_JoystickDetachVirtual(virtualIndex);
+    virtualIndex = -1;
+    EXPECT_EQ(input->poll(), DIERR_INPUTLOST);
+    EXPECT_EQ(input->joystickAcquired, 0);
+    int32_t x = input->joystickX;
+    EXPECT_EQ(input->poll(), 0);
+    EXPECT_EQ(input->joystickX, x);
 }
 
 }  // namespace
