@@ -314,7 +314,8 @@ TEST_F(Physics, FullPowerStrokeRunsAbout5734UnitsIn15Seconds) {
 TEST_F(Physics, LongFramesKeepEverythingFiniteAndBallsReturnToTheTable) {
     std::mt19937 random(20261218);
     std::uniform_real_distribution<float> unit(-1.f, 1.f);
-    std::uniform_real_distribution<float> exponent(-4.f, std::log10(600.f));
+    // Frame times from a tenth of a millisecond up to a day.
+    std::uniform_real_distribution<float> exponent(-4.f, std::log10(86400.f));
     Ball* balls[3] = {&cueBall, &objectBalls[0], &objectBalls[1]};
     for (int round = 0; round < 200; ++round) {
         for (Ball* b : balls) {
