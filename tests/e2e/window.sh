@@ -55,6 +55,22 @@ for sig in TERM HUP INT; do
     [ "$GAME_STATUS" -eq "$want" ] || fail "SIG$sig gave status $GAME_STATUS, not $want"
     echo "ok: SIG$sig ends the game as the signal does"
 done
+# With no data the sound system reports its files in boxes; a signal while one is up ends
+# the game all the same and leaves no box behind.
+mkdir -p "$E2E_TMP/nodata"
+game_start "$E2E_TMP/nodata"
+win=$(wait_for_window "Kinesis 0.01") || fail "no window without data"
+for i in $(seq 1 100); do
+    [ -n "$(box_windows)" ] && break
+    sleep 0.1
+done
+[ -n "$(box_windows)" ] || fail "no message box for the missing sound files"
+kill -s TERM "$GAME_PID"
+game_wait 10
+[ "$GAME_STATUS" -eq 143 ] || fail "SIGTERM during a message box gave status $GAME_STATUS"
+sleep 0.5
+[ -z "$(box_windows)" ] || fail "a message box outlived the game"
+echo "ok: SIGTERM during a message box ends the game and its box"
 _e2e_kill "$XVFB_PID"
 XVFB_PID=
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "common/cp1254_utf8.h"
@@ -110,6 +111,47 @@ void restoreDisplayModeNow() {
     _exit(128 + sig);
 }
 
+// SDL shows a box from a child process of the main thread; a box left behind by a killed
+// game would wait for a click that nothing answers. Signal-safe: plain system calls only.
+void endBoxHelpers() {
+    char path[64];
+    char* end = path;
+    auto put = [&end](const char* text) {
+        while (*text) *end++ = *text++;
+    };
+    auto putNumber = [&end](long value) {
+        char digits[20];
+        int n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value > 0);
+        while (n > 0) *end++ = digits[--n];
+    };
+    // The main thread's id is the process id.
+    put("/proc/");
+    putNumber(getpid());
+    put("/task/");
+    putNumber(getpid());
+    put("/children");
+    *end = 0;
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    char buffer[256];
+    ssize_t got = read(fd, buffer, sizeof buffer - 1);
+    close(fd);
+    long child = 0;
+    for (ssize_t i = 0; i < got; ++i) {
+        if (buffer[i] >= '0' && buffer[i] <= '9') {
+            child = child * 10 + (buffer[i] - '0');
+        } else {
+            if (child > 0) kill(static_cast<pid_t>(child), SIGTERM);
+            child = 0;
+        }
+    }
+    if (child > 0) kill(static_cast<pid_t>(child), SIGTERM);
+}
+
 void onAlarm(int) {
     // The main thread did not come back to the message loop in time: restore from here.
     // A second alarm ends the process should the restore itself get stuck.
@@ -123,7 +165,9 @@ void onTerminate(int sig) {
     if (!modeChanged) dieBySignal(sig);
     if (inMessageBox) {
         // The box owns the main thread until dismissed; nothing else is using the display.
+        // Its helper goes last: once it is gone the main thread would carry on.
         restoreDisplayModeNow();
+        endBoxHelpers();
         dieBySignal(sig);
     }
     // Restore on the main thread at its next message check; the alarm covers a stuck loop.
