@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -40,10 +41,10 @@ protected:
         ASSERT_NE(texMavi, 0u) << "veri/ was not generated";
         mainWindow.timer.frameTime = 0;  // keep the spin where the test puts it
         std::memset(mainWindow.input.keyState, 0, sizeof mainWindow.input.keyState);
-        // Mesa applies the tracked colour material only once the current colour changes
-        // (here by the power bar's red), so the first frame is lit with the set-up
-        // material's dim green. One free-play frame first shows the scene as it looks
-        // from then on.
+        // On the offscreen context the tracked colour material takes effect only once the
+        // current colour changes (here by the power bar's red), so a first frame is lit
+        // with the set-up material's dim green. One free-play frame first shows the scene
+        // as it looks from then on (and as the real window shows it from the start).
         currentMode = MODE_FREE_PLAY;
         runFrame();
         resetTable();
@@ -125,14 +126,35 @@ TEST_F(ScenePictures, FreePlayShowsTheTableTheCueAndTheResultLine) {
     EXPECT_GT(whitePixels(f, 610, 22, 610 + 18 * 16, 50), 300);
 }
 
-TEST_F(ScenePictures, CloseUpOfTheBalls) {
-    Camera.distance = 150;
-    Camera.height = 20;
-    Camera.pitch = 25;
-    Camera.yaw = 0;
+struct View {
+    const char* name;
+    float distance, height, pitch, yaw;
+};
+void PrintTo(const View& v, std::ostream* os) { *os << v.name; }
+
+class OrbitViews : public ScenePictures, public testing::WithParamInterface<View> {};
+
+// From every corner of the orbit's range the room closes around the camera: no pixel is
+// left at the clear colour.
+TEST_P(OrbitViews, SeeNothingButTheRoomAroundTheTable) {
+    const View& v = GetParam();
+    Camera.distance = v.distance;
+    Camera.height = v.height;
+    Camera.pitch = v.pitch;
+    Camera.yaw = v.yaw;
     currentMode = MODE_FREE_PLAY;
-    Frame f = draw("closeup");
-    EXPECT_GT(blueShare(f, 0, 0, W, H), 0.2);
+    Frame f = draw(std::string("view-") + v.name);
+    EXPECT_GT(litShare(f, 0, 0, W, H), 0.995);
 }
+
+INSTANTIATE_TEST_SUITE_P(Range, OrbitViews,
+                         testing::Values(View{"closeup", 150, 20, 25, 0}, View{"overhead", 500, 250, 60, 0},
+                                         View{"low", 500, 0, -10, 90}, View{"near", 40, 0, -10, 200},
+                                         View{"high-side", 500, 250, 20, 300}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             std::replace(n.begin(), n.end(), '-', '_');
+                             return n;
+                         });
 
 }  // namespace

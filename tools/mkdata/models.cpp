@@ -2,6 +2,7 @@
 // ball has radius 10 and rests with its centre at y = 8, so the cloth lies at y = -2).
 #include "models.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mkdata {
@@ -20,7 +21,7 @@ constexpr float FRAME_BOTTOM = -24;
 
 // Texture atlas places (see textures.cpp).
 constexpr float WOOD_T0 = 0.09f;   // masa.jpg: wood rows start here (t up to 0.98)
-constexpr float PEARL_T = 0.012f;  // masa.jpg: the light inlay stripe along the bottom edge
+constexpr float PEARL_T = 0.031f;  // masa.jpg: the light inlay stripe along the bottom edge
 constexpr float PEARL_S = 0.5f;
 
 void sweepPieces(MeshBuilder& m, const std::vector<ProfilePoint>& profile, bool smooth,
@@ -239,20 +240,27 @@ MeshBuilder makeLamp() {
     bar.box({89.6f, barY + 4, -1.2f}, {92, 1000, 1.2f}, k, "xXzZ", WOOD_T0 + 0.2f);
     for (auto& v : bar.groups.back()) v.t = WOOD_T0 + std::fmod(std::fabs(v.t - WOOD_T0), 0.85f);
     m.append(bar, {});
-    // Three shades, wood outside, the lit inlay colour inside and on the bulb disc.
-    std::vector<ProfilePoint> outer = {{1.5f, barY - 4}, {6.0f, barY - 6}, {9.0f, barY - 10},
-                                       {15.0f, barY - 19}, {19.5f, barY - 25}, {20.0f, barY - 26}};
+    // Three shades in the inlay's cream colour, inside and out, and a bulb disc.
+    std::vector<ProfilePoint> outer = {{1.5f, barY - 4}, {5.0f, barY - 6}, {7.5f, barY - 10},
+                                       {12.5f, barY - 18}, {16.0f, barY - 23}, {16.5f, barY - 24}};
     for (float x : {-78.0f, 0.0f, 78.0f}) {
         // Outside: walked from the top down with the outside on the right.
         std::vector<ProfilePoint> o = outer;
         for (auto& p : o) p.b = -p.b;  // lathe along -y keeps the walk direction
-        m.lathe(o, 20, {x, 0, 0}, {0, -1, 0}, true, 1.0f, 1.0f / 120, WOOD_T0 + 0.3f);
+        // Cream parchment outside (the inlay colour, lit by the scene's lights).
+        for (auto& p : o) p.tex = PEARL_T;
+        m.lathe(o, 20, {x, 0, 0}, {0, -1, 0}, true, 0.3f, 1, 0, false, PEARL_S - 0.15f);
         // Inside: the same surface walked the other way, glowing.
+        // A thin shell: the inside sits a little within the outside, so the two never
+        // fight over the same depth.
         std::vector<ProfilePoint> in(o.rbegin(), o.rend());
-        for (auto& p : in) p.tex = PEARL_T;
+        for (auto& p : in) {
+            p.tex = PEARL_T;
+            p.a = std::max(0.0f, p.a - 0.5f);
+        }
         m.lathe(in, 20, {x, 0, 0}, {0, -1, 0}, true, 0.3f, 1, 0, false, PEARL_S - 0.15f);
         // Bulb disc facing down.
-        std::vector<ProfilePoint> bulb = {{9, -(barY - 14), PEARL_T}, {0, -(barY - 14), PEARL_T}};
+        std::vector<ProfilePoint> bulb = {{7, -(barY - 13), PEARL_T}, {0, -(barY - 13), PEARL_T}};
         m.lathe(bulb, 20, {x, 0, 0}, {0, -1, 0}, false, 0.3f, 1, 0, false, PEARL_S - 0.15f);
     }
     return m;

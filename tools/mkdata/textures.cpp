@@ -10,13 +10,16 @@ namespace {
 
 float frac(float v) { return v - std::floor(v); }
 
-// Long-grained wood along u; tiles in u and v over 0..1 (rings is a whole number).
+// Long-grained wood along u; tiles in u and v over 0..1 (rings is a whole number). Thin
+// dark growth lines, gently wavering, over fine fibres; 0 light .. 1 dark.
 float grain(float u, float v, uint32_t seed, int rings) {
-    float warp = tileFbm(u * 3, v * 5, 3, 5, 4, seed);
-    float r = v * rings + warp * 2.6f;
-    float ring = 0.5f + 0.5f * std::sin(2 * PI * r);
-    float fibre = tileNoise(u * 10, v * 340, 10, 340, seed + 7);
-    return 0.65f * ring * ring * ring + 0.35f * fibre;
+    float warp = tileFbm(u * 2, v * 3, 2, 3, 4, seed) - 0.5f;
+    float r = v * rings + warp * 1.1f;
+    float line = std::pow(0.5f + 0.5f * std::sin(2 * PI * r), 5.0f);
+    float band = 0.5f + 0.5f * std::sin(2 * PI * (v * rings * 0.5f + warp * 0.6f));
+    float fibre = tileNoise(u * 12, v * 420, 12, 420, seed + 7);
+    float fine = tileNoise(u * 40, v * 900, 40, 900, seed + 9);
+    return clamp01(0.45f * line + 0.2f * band + 0.25f * fibre + 0.15f * fine);
 }
 
 }  // namespace
@@ -24,17 +27,19 @@ float grain(float u, float v, uint32_t seed, int rings) {
 Image makeTableWood() {
     const int n = 512;
     Image img(n, n);
-    const Rgb light{0.46f, 0.20f, 0.09f}, dark{0.20f, 0.07f, 0.03f};
-    const int stripe = 13;  // light inlay along the bottom edge: diamonds and lamp glow
+    const Rgb light{0.52f, 0.23f, 0.10f}, dark{0.25f, 0.085f, 0.04f};
+    // Light inlay along the bottom edge (t below 1/16): diamonds and lamp shades. Tall
+    // enough to keep its colour down to the small mipmaps.
+    const int stripe = n / 16;
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
-            Rgb c = mix(light, dark, grain(u, v, 11, 9));
-            float blotch = tileFbm(u * 2, v * 2, 2, 2, 3, 5);
-            c = c * (0.85f + 0.3f * blotch);
+            Rgb c = mix(light, dark, grain(u, v, 11, 7));
+            float figure = tileFbm(u * 3, v * 2, 3, 2, 3, 5);
+            c = c * (0.9f + 0.2f * figure);
             if (y >= n - stripe) {
-                float shimmer = tileFbm(u * 16, v * 16, 16, 16, 3, 9);
-                c = Rgb{0.93f, 0.90f, 0.82f} + Rgb{-0.05f, 0.02f, 0.06f} * shimmer;
+                float shimmer = tileFbm(u * 4, v * 4, 4, 4, 2, 9);
+                c = Rgb{0.95f, 0.91f, 0.82f} + Rgb{-0.03f, 0.01f, 0.04f} * shimmer;
             } else if (y >= n - stripe - 2) {
                 c = c * 0.45f;  // dark line above the inlay
             }
@@ -122,11 +127,11 @@ Image makeBallMatcap(Rgb base, float pitchDegrees) {
             Vec3 R = N * (2 * dot(N, view)) - view;
             float e = dot(R, up);
             // Reflected surroundings: the cloth below, a dim room above, a bright lamp.
-            Rgb env = e < 0 ? mix(Rgb{0.16f, 0.17f, 0.20f}, Rgb{0.10f, 0.24f, 0.55f}, smoothstep(0, -0.35f, e))
-                            : mix(Rgb{0.16f, 0.17f, 0.20f}, Rgb{0.07f, 0.06f, 0.05f}, smoothstep(0, 0.5f, e));
+            Rgb env = e < 0 ? mix(Rgb{0.30f, 0.28f, 0.26f}, Rgb{0.12f, 0.30f, 0.68f}, smoothstep(0, -0.3f, e))
+                            : mix(Rgb{0.36f, 0.30f, 0.24f}, Rgb{0.16f, 0.12f, 0.09f}, smoothstep(0, 0.6f, e));
             float diffuse = 0.72f + 0.28f * std::max(0.0f, dot(N, lamp));
             float facing = std::max(0.0f, N.z);
-            float fresnel = 0.06f + 0.6f * std::pow(1 - facing, 3.0f);
+            float fresnel = 0.05f + 0.5f * std::pow(1 - facing, 3.0f);
             Rgb c = base * (diffuse * (1 - fresnel)) + env * fresnel;
             // Lamp highlight: a sharp core with a soft halo, and a faint window glint.
             float hl = std::max(0.0f, dot(R, lamp));
@@ -135,7 +140,7 @@ Image makeBallMatcap(Rgb base, float pitchDegrees) {
             float wl = std::max(0.0f, dot(R, window));
             c = c + Rgb{0.8f, 0.85f, 0.95f} * (std::pow(wl, 400.0f) * 0.5f);
             // Soft darkening right at the silhouette.
-            c = c * (0.55f + 0.45f * smoothstep(0.0f, 0.35f, facing));
+            c = c * (0.65f + 0.35f * smoothstep(0.0f, 0.3f, facing));
             img.at(x, y) = c;
         }
     return img;
@@ -159,25 +164,27 @@ Image makeRedBall() {
 }
 
 Image makeFloorBoards() {
-    const int n = 512, rows = 8;
+    // Long oiled oak boards: sixteen rows of two boards each, joints staggered, each board
+    // a little lighter or darker than its neighbours. The picture tiles both ways.
+    const int n = 512, rows = 16;
     const int rowH = n / rows;
     Image img(n, n);
     for (int y = 0; y < n; ++y) {
         int row = y / rowH;
         float inRow = (y % rowH + 0.5f) / rowH;
-        // Three boards per row with joints at staggered places (the picture tiles).
         float shift = hash01(row, 1, 51);
         for (int x = 0; x < n; ++x) {
             float u = (x + 0.5f) / n;
-            float w = frac(u * 3 + shift);
-            int board = int(std::floor(u * 3 + shift)) % 3;
-            float tone = 0.8f + 0.35f * hash01(row, board, 53);
-            float g = grain(frac(u + shift), (row + inRow * 0.9f) / rows, 57 + board, 5);
-            Rgb c = mix(Rgb{0.36f, 0.25f, 0.15f}, Rgb{0.17f, 0.11f, 0.07f}, g) * tone;
+            float along = u * 2 + shift;
+            int board = int(std::floor(along)) % 2;
+            float w = frac(along);
+            float tone = 0.85f + 0.25f * hash01(row, board, 53);
+            float g = grain(frac(u + shift), (row + inRow) / rows, 57 + board, 48);
+            Rgb c = mix(Rgb{0.46f, 0.32f, 0.19f}, Rgb{0.31f, 0.20f, 0.12f}, g) * tone;
             float gapY = std::min(inRow, 1 - inRow) * rowH;
-            float gapX = std::min(w, 1 - w) * n / 3;
-            float edge = smoothstep(0.0f, 1.6f, std::min(gapY, gapX));
-            img.at(x, y) = c * (0.25f + 0.75f * edge);
+            float gapX = std::min(w, 1 - w) * n / 2;
+            float edge = smoothstep(0.0f, 1.2f, std::min(gapY, gapX));
+            img.at(x, y) = c * (0.35f + 0.65f * edge);
         }
     }
     return img;
