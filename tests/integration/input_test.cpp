@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,33 +23,36 @@ namespace {
 
 pid_t xvfbPid = -1;
 
-bool exists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
-// A private server on a free display number; DISPLAY points at it for the whole run.
+// A private server on a display number it picks itself (-displayfd), so parallel runs
+// never meet; DISPLAY points at it for the whole run.
 class XvfbEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        for (int number = 140; number < 240; ++number) {
-            if (exists("/tmp/.X" + std::to_string(number) + "-lock") ||
-                exists("/tmp/.X11-unix/X" + std::to_string(number)))
-                continue;
-            std::string display = ":" + std::to_string(number);
-            const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "1024x768x24",
-                                  "-nolisten", "tcp", nullptr};
-            if (posix_spawnp(&xvfbPid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-                xvfbPid = -1;
-                return;
-            }
-            for (int i = 0; i < 100 && !exists("/tmp/.X11-unix/X" + std::to_string(number)); ++i)
-                usleep(50 * 1000);
-            setenv("DISPLAY", display.c_str(), 1);
-            unsetenv("WAYLAND_DISPLAY");
-            setenv("SDL_VIDEODRIVER", "x11", 1);
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        std::string fd = std::to_string(fds[1]);
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+                              "-nolisten", "tcp", nullptr};
+        if (posix_spawnp(&xvfbPid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+            xvfbPid = -1;
+        close(fds[1]);
+        // The server writes its number once it accepts connections.
+        std::string number;
+        pollfd ready{fds[0], POLLIN, 0};
+        while (xvfbPid > 0 && poll(&ready, 1, 10000) > 0) {
+            char c;
+            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        close(fds[0]);
+        if (number.empty()) {
+            TearDown();
+            xvfbPid = -1;
             return;
         }
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("SDL_VIDEODRIVER", "x11", 1);
     }
     void TearDown() override {
         if (xvfbPid > 0) {

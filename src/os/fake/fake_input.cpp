@@ -170,7 +170,6 @@ public:
         if (foregroundOnly() && !world().foreground) return E_ACCESSDENIED;
         if (acquired_) return DI_NOEFFECT;
         acquired_ = true;
-        lost_ = false;
         // A freshly acquired mouse reports movement from now on.
         if (kind_ == InputDeviceKind::Mouse) std::memset(world().motion, 0, sizeof(world().motion));
         return DI_OK;
@@ -190,7 +189,6 @@ public:
         if (!data || !format_ || size != format_->dwDataSize) return DIERR_INVALIDPARAM;
         if (acquired_ && (!attached() || (foregroundOnly() && !world().foreground))) {
             acquired_ = false;
-            lost_ = true;
             return DIERR_INPUTLOST;
         }
         if (!acquired_) return DIERR_NOTACQUIRED;
@@ -333,7 +331,6 @@ private:
     const DIDATAFORMAT* format_ = nullptr;
     DWORD cooperation_ = DISCL_NONEXCLUSIVE | DISCL_BACKGROUND;
     bool acquired_ = false;
-    bool lost_ = false;
     oscommon::AxisProperties axes_[oscommon::JOYSTICK_AXIS_COUNT];
 };
 
