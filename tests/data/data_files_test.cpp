@@ -505,6 +505,42 @@ TEST(Music, EndsWithAJumpBackAndLoopsWithoutAGapOrClick) {
     EXPECT_LE(largestStep(seam - 256, seam + 256), largestStep(0, seam - 256));
 }
 
+// Energy of a mono signal in a narrow band around f (Hann-windowed DFT, +-1.5 Hz).
+double bandEnergy(const std::vector<double>& x, int rate, double f) {
+    double e = 0;
+    for (double g = f - 1.5; g <= f + 1.5; g += 0.25) {
+        double re = 0, im = 0;
+        for (size_t i = 0; i < x.size(); ++i) {
+            double w = 0.5 - 0.5 * std::cos(2 * M_PI * i / (x.size() - 1));
+            double a = 2 * M_PI * g * i / rate;
+            re += w * x[i] * std::cos(a);
+            im += w * x[i] * std::sin(a);
+        }
+        e += re * re + im * im;
+    }
+    return e;
+}
+
+TEST(Music, SoundsAtTheWrittenPitches) {
+    // The intro's first bar holds an F major seventh on the pad, F3 A3 C4 E4, and nothing
+    // lower; the music box plays two octaves above.
+    Module m(fileBytes(DATA + "/fantasy.xm"));
+    ASSERT_NE(m.mod, nullptr);
+    const int rate = 8000;
+    std::vector<float> pcm(2 * rate * 2);
+    ASSERT_EQ(openmpt_module_read_interleaved_float_stereo(m.mod, rate, rate * 2, pcm.data()), size_t(rate * 2));
+    std::vector<double> mono;
+    for (size_t i = rate / 2; i < size_t(rate) * 2; ++i) mono.push_back(pcm[2 * i] + pcm[2 * i + 1]);
+    auto hz = [](int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); };
+    const double quarterTone = std::pow(2.0, 0.5 / 12);
+    for (int midi : {53, 57, 60, 64}) {
+        const double f = hz(midi), e = bandEnergy(mono, rate, f);
+        EXPECT_GT(e, 5 * bandEnergy(mono, rate, f * quarterTone)) << "midi " << midi << " in tune";
+        EXPECT_GT(e, 5 * bandEnergy(mono, rate, f / quarterTone)) << "midi " << midi << " in tune";
+    }
+    EXPECT_LT(bandEnergy(mono, rate, hz(41)), 0.1 * bandEnergy(mono, rate, hz(53))) << "no octave below";
+}
+
 // ---- Hit sound ----
 
 TEST(HitSound, IsAShortSharpClickInPlainPcm) {

@@ -2,6 +2,7 @@
 // back to its start, and the click of two balls.
 #include "music.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -151,7 +152,10 @@ constexpr int PAD_A = 0, PAD_B = 4, ARP = 8, MELODY = 11, BASS = 13, HAT = 14, K
 constexpr int I_PIANO = 1, I_PAD = 2, I_BASS = 3, I_HAT = 4, I_KICK = 5, I_RIM = 6, I_BELL = 7;
 
 uint8_t xmNote(int midi) { return uint8_t(midi - 11); }  // C-4 (49) is middle C (60)
-uint8_t vol(int v) { return uint8_t(0x10 + v); }
+// Volumes below are written for balance; the whole mix is raised by this much, keeping
+// the loudest moments well under full scale.
+constexpr double MIX_GAIN = 1.45;
+uint8_t vol(int v) { return uint8_t(0x10 + std::min(64, int(std::lround(v * MIX_GAIN)))); }
 
 class Song {
 public:
@@ -185,12 +189,12 @@ std::vector<uint8_t> makeMusic() {
     m.restart = 0;
 
     // Instruments.
-    auto add = [&](const char* name, std::vector<double> wave, double pitchAsC4, double peak) {
+    auto add = [&](const char* name, std::vector<double> wave, double pitch, double peak) {
         xm::Instrument in;
         in.name = name;
         in.sample.name = name;
         in.sample.data = toPcm(wave, peak);
-        xm::tuneSample(in.sample, RATE, pitchAsC4);
+        xm::tuneSample(in.sample, RATE, pitch);
         m.instruments.push_back(in);
         return &m.instruments.back();
     };
@@ -202,7 +206,7 @@ std::vector<uint8_t> makeMusic() {
     }
     {
         const int cycles = 131;  // one-second loop, about C-3
-        auto* p = add("warm pad", pad(cycles), cycles * 2.0, 0.9);
+        auto* p = add("warm pad", pad(cycles), cycles, 0.9);
         p->sample.loopStart = 0;
         p->sample.loopLength = uint32_t(p->sample.data.size());
         p->volumeEnvelope = {{0, 0}, {26, 64}, {70, 54}};
@@ -216,18 +220,19 @@ std::vector<uint8_t> makeMusic() {
     {
         const int period = 674;  // 65.43 Hz at 44.1 kHz, about C-2
         const size_t attack = size_t(0.25 * RATE), periods = 40;
-        auto* p = add("round bass", bass(period, attack, periods), RATE / period * 4, 0.9);
+        auto* p = add("round bass", bass(period, attack, periods), RATE / period, 0.9);
         p->sample.loopStart = uint32_t(attack);
         p->sample.loopLength = uint32_t(period * periods);
         p->volumeEnvelope = {{0, 64}, {24, 50}, {80, 36}};
         p->sustainPoint = 2;
         p->fadeout = 0x400;
     }
+    // Percussion plays at its recorded rate on C-4.
     add("brush hat", hat(), 261.6256, 0.8)->sample.panning = 0xA8;
     add("soft kick", kick(), 261.6256, 0.9);
     add("brush", rim(), 261.6256, 0.8)->sample.panning = 0x68;
     {
-        auto* p = add("music box", electricPiano(523.2511, 1.8, 0.6), 261.6256, 0.9);
+        auto* p = add("music box", electricPiano(523.2511, 1.8, 0.6), 523.2511, 0.9);
         p->volumeEnvelope = {{0, 64}, {2, 64}};
         p->sustainPoint = 1;
         p->fadeout = 0x200;

@@ -60,8 +60,8 @@ struct Module {
 
 std::vector<uint8_t> encode(const Module& m);
 
-// Relative note and finetune that make note C-4 play a sample recorded at `rate` Hz whose
-// pitch is `pitch` Hz as middle C (261.63 Hz).
+// Relative note and finetune for a sample recorded at `rate` Hz whose own pitch is
+// `pitch` Hz, so that note C-4 sounds middle C (261.63 Hz) and every note its own pitch.
 void tuneSample(Sample& s, double rate, double pitch);
 
 }  // namespace mkdata::xm
