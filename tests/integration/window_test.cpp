@@ -513,7 +513,7 @@ TEST(RealClock, CountsNanosecondsOfTheMonotonicClock) {
 }
 
 // Each case runs in a fresh process: whether a display exists is settled once per process.
-class NoDisplay : public testing::Test {
+class FreshProcess : public testing::Test {
 protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
@@ -533,14 +533,62 @@ protected:
     std::exit(0);
 }
 
-TEST_F(NoDisplay, WindowFailsAndBoxesGoToStandardError) {
+TEST_F(FreshProcess, WithoutDisplayWindowFailsAndBoxesGoToStandardError) {
     EXPECT_EXIT(boxesWithoutDisplay(nullptr), testing::ExitedWithCode(0),
                 "Kinesis 0.01: Pencere oluşturulamadi\\.\n: Program acilamadi!\n");
 }
 
-TEST_F(NoDisplay, OffscreenDriverCountsAsNoDisplay) {
+TEST_F(FreshProcess, OffscreenDriverCountsAsNoDisplay) {
     EXPECT_EXIT(boxesWithoutDisplay("offscreen"), testing::ExitedWithCode(0),
                 "Kinesis 0.01: Pencere oluşturulamadi\\.\n");
+}
+
+// A terminating signal puts the display mode back before the process ends as the signal
+// would: at the next message check, or after a short grace when the loop does not come back.
+struct SignalCase {
+    const char* name;
+    bool fullScreen;
+    bool pumping;
+};
+
+[[noreturn]] void signalledGame(const SignalCase& c) {
+    WNDCLASSEXA wc = classNamed("Kinesis Test Class");
+    HWND w = RegisterClassExA(&wc)
+                 ? CreateWindowExA(WS_EX_TOPMOST, "Kinesis Test Class", "Kinesis 0.01", GAME_STYLE, 0,
+                                   0, 1024, 768, nullptr, nullptr, nullptr, nullptr)
+                 : nullptr;
+    if (!w) _exit(2);
+    if (c.fullScreen) {
+        DEVMODEA mode{};
+        mode.dmSize = sizeof mode;
+        mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+        mode.dmBitsPerPel = 32;
+        mode.dmPelsWidth = 1024;
+        mode.dmPelsHeight = 768;
+        if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) _exit(3);
+    }
+    raise(SIGTERM);
+    // Bounded, so a signal that is lost shows as a normal exit instead of a hang.
+    for (int i = 0; i < 5000; ++i) {
+        if (c.pumping) {
+            MSG m;
+            PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE);
+        }
+        usleep(1000);
+    }
+    _exit(0);
+}
+
+TEST_F(FreshProcess, TerminatingSignalEndsTheProcessAsTheSignalWould) {
+    const SignalCase cases[] = {
+        {"full screen, loop running", true, true},
+        {"full screen, loop stuck", true, false},
+        {"desktop mode", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(signalledGame(c), testing::KilledBySignal(SIGTERM), "");
+    }
 }
 
 }  // namespace
