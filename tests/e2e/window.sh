@@ -4,6 +4,26 @@
 
 cd "$KINESIS_BUILD_DIR" || fail "no build directory"
 
+# With no data the sound system reports its files in boxes; a signal while one is up ends
+# the game all the same and leaves no box behind.
+signal_during_box() {
+    mkdir -p "$E2E_TMP/nodata"
+    game_start "$E2E_TMP/nodata"
+    wait_for_window "Kinesis 0.01" >/dev/null || fail "no window without data"
+    local i
+    for i in $(seq 1 100); do
+        [ -n "$(box_windows)" ] && break
+        sleep 0.1
+    done
+    [ -n "$(box_windows)" ] || fail "no message box for the missing sound files"
+    kill -s TERM "$GAME_PID"
+    game_wait 10
+    [ "$GAME_STATUS" -eq 143 ] || fail "SIGTERM during a message box gave status $GAME_STATUS"
+    sleep 0.5
+    [ -z "$(box_windows)" ] || fail "a message box outlived the game"
+    echo "ok: SIGTERM during a message box ends the game and its box ($1)"
+}
+
 # ---- No display: the three boxes on standard error, in order, and exit code 0 ----
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
@@ -55,22 +75,7 @@ for sig in TERM HUP INT; do
     [ "$GAME_STATUS" -eq "$want" ] || fail "SIG$sig gave status $GAME_STATUS, not $want"
     echo "ok: SIG$sig ends the game as the signal does"
 done
-# With no data the sound system reports its files in boxes; a signal while one is up ends
-# the game all the same and leaves no box behind.
-mkdir -p "$E2E_TMP/nodata"
-game_start "$E2E_TMP/nodata"
-win=$(wait_for_window "Kinesis 0.01") || fail "no window without data"
-for i in $(seq 1 100); do
-    [ -n "$(box_windows)" ] && break
-    sleep 0.1
-done
-[ -n "$(box_windows)" ] || fail "no message box for the missing sound files"
-kill -s TERM "$GAME_PID"
-game_wait 10
-[ "$GAME_STATUS" -eq 143 ] || fail "SIGTERM during a message box gave status $GAME_STATUS"
-sleep 0.5
-[ -z "$(box_windows)" ] || fail "a message box outlived the game"
-echo "ok: SIGTERM during a message box ends the game and its box"
+signal_during_box "full screen"
 _e2e_kill "$XVFB_PID"
 XVFB_PID=
 
@@ -83,5 +88,8 @@ win=$(wait_for_window "Kinesis 0.01") || fail "no window on the larger screen"
 dismiss_boxes >/dev/null
 game_running || fail "the game ended by itself on the larger screen"
 echo "ok: on a larger screen the window keeps 1024x768 at 0,0"
+kill -s TERM "$GAME_PID"
+game_wait 10
+signal_during_box "desktop mode"
 
 echo "window: all passed"

@@ -91,6 +91,7 @@ volatile sig_atomic_t modeChanged = 0;
 volatile sig_atomic_t inMessageBox = 0;
 volatile sig_atomic_t pendingSignal = 0;
 bool exitHooksInstalled = false;
+pid_t gameProcess = 0;  // a forked box helper inherits the hooks and must not act on them
 
 void restoreDisplayModeNow() {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
@@ -162,14 +163,15 @@ void onAlarm(int) {
 }
 
 void onTerminate(int sig) {
-    if (!modeChanged) dieBySignal(sig);
+    if (getpid() != gameProcess) dieBySignal(sig);
     if (inMessageBox) {
         // The box owns the main thread until dismissed; nothing else is using the display.
         // Its helper goes last: once it is gone the main thread would carry on.
-        restoreDisplayModeNow();
+        if (modeChanged) restoreDisplayModeNow();
         endBoxHelpers();
         dieBySignal(sig);
     }
+    if (!modeChanged) dieBySignal(sig);
     // Restore on the main thread at its next message check; the alarm covers a stuck loop.
     pendingSignal = sig;
     signal(SIGALRM, onAlarm);
@@ -186,8 +188,9 @@ void serviceSignals() {
 void installExitHooks() {
     if (exitHooksInstalled) return;
     exitHooksInstalled = true;
+    gameProcess = getpid();
     std::atexit([] {
-        if (modeChanged) restoreDisplayModeNow();
+        if (modeChanged && getpid() == gameProcess) restoreDisplayModeNow();
     });
     struct sigaction action {};
     action.sa_handler = onTerminate;
@@ -232,7 +235,6 @@ LONG applyMode(HWND window, int width, int height) {
         if (SDL_SetWindowDisplayMode(sdl, &chosen) != 0) return DISP_CHANGE_FAILED;
         if (SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN) != 0) return DISP_CHANGE_FAILED;
         modeChanged = 1;
-        installExitHooks();
         return DISP_CHANGE_SUCCESSFUL;
     }
     if (desktop.w >= width && desktop.h >= height) {
@@ -351,6 +353,7 @@ bool displayPresent() {
         return false;
     }
     video = Video::Present;
+    installExitHooks();
     applyGlAttributes(GlFormat{});
     applyCursor();
     return true;
