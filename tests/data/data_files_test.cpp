@@ -185,6 +185,27 @@ TEST(Table, NothingOfTheTableOrRoomStandsInsideThePlayingArea) {
         for (const V3& p : t.p) ASSERT_GT(p.y, 200.0) << "the lamp hangs well above the balls";
 }
 
+TEST(Table, WoodSamplesTheWoodAndInlaysTheLightStripe) {
+    // masa.jpg holds wood for t from 0.08 up and a light inlay below t 1/16 (the diamonds,
+    // the lamp shades). No triangle may stretch across both: that paints light bands over
+    // the wood. Coordinates are taken as stored, since a triangle crossing a whole number
+    // passes through the stripe under GL_REPEAT.
+    for (const char* name : {"masad.bin", "aski.bin"}) {
+        Mesh m;
+        ASSERT_TRUE(m.load((DATA + "/model/" + name).c_str()));
+        for (const MeshGroup& g : m.groups)
+            for (int v = 0; v + 2 < g.vertexCount; v += 3) {
+                double lo = 1e9, hi = -1e9;
+                for (int k = 0; k < 3; ++k) {
+                    lo = std::min(lo, double(g.texCoords[2 * (v + k) + 1]));
+                    hi = std::max(hi, double(g.texCoords[2 * (v + k) + 1]));
+                }
+                const bool wood = lo >= 0.08 && hi <= 0.99, inlay = lo >= 0.0 && hi <= 0.0625;
+                ASSERT_TRUE(wood || inlay) << name << " triangle " << v / 3 << ": t " << lo << " .. " << hi;
+            }
+    }
+}
+
 // ---- Ball ----
 
 TEST(Ball, IsARoundBallOfRadiusTenAroundItsOrigin) {

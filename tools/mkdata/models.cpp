@@ -24,9 +24,10 @@ constexpr float WOOD_T0 = 0.09f;   // masa.jpg: wood rows start here (t up to 0.
 constexpr float PEARL_T = 0.031f;  // masa.jpg: the light inlay stripe along the bottom edge
 constexpr float PEARL_S = 0.5f;
 
-void sweepPieces(MeshBuilder& m, const std::vector<ProfilePoint>& profile, bool smooth,
-                 float k, float tOffset, int pieces) {
-    m.sweepRing(NOSE_XLO, NOSE_XHI, NOSE_ZLO, NOSE_ZHI, profile, smooth, k, tOffset, pieces);
+// A profile swept around the playing area, measured outward from the cushion noses.
+void sweepAroundTable(MeshBuilder& m, const std::vector<ProfilePoint>& profile, float k,
+                      float tOffset, int pieces) {
+    m.sweepRing(NOSE_XLO, NOSE_XHI, NOSE_ZLO, NOSE_ZHI, profile, true, k, tOffset, pieces);
 }
 
 }  // namespace
@@ -50,7 +51,7 @@ MeshBuilder makeCloth() {
     std::vector<ProfilePoint> cushion = {
         {CUSHION_BACK, RAIL_TOP}, {3.5f, RAIL_TOP}, {1.6f, 11.6f}, {0.5f, 10.3f},
         {0.0f, 8.0f},             {1.2f, 6.0f},     {6.0f, CLOTH_Y}};
-    sweepPieces(m, cushion, true, k, 0.0f, 12);
+    sweepAroundTable(m, cushion, k, 0.0f, 12);
     return m;
 }
 
@@ -61,7 +62,7 @@ MeshBuilder makeFrame() {
         {CUSHION_BACK + 2, FRAME_BOTTOM}, {RAIL_OUT - 8, FRAME_BOTTOM}, {RAIL_OUT, FRAME_BOTTOM + 4},
         {RAIL_OUT, 8.5f},                 {RAIL_OUT - 0.6f, 10.8f},      {RAIL_OUT - 2.2f, RAIL_TOP},
         {CUSHION_BACK, RAIL_TOP}};
-    sweepPieces(m, rail, true, k, WOOD_T0, 10);
+    sweepAroundTable(m, rail, k, WOOD_T0, 10);
     // Underside of the bed.
     const float ux0 = NOSE_XLO - CUSHION_BACK - 2, ux1 = NOSE_XHI + CUSHION_BACK + 2;
     const float uz0 = NOSE_ZLO - CUSHION_BACK - 2, uz1 = NOSE_ZHI + CUSHION_BACK + 2;
@@ -101,7 +102,7 @@ MeshBuilder makeFrame() {
     const float lz[2] = {NOSE_ZLO - 24, NOSE_ZHI + 24};
     for (float x : lx)
         for (float z : lz)
-            m.lathe(leg, 14, {x, 0, z}, {0, 1, 0}, true, 0.5f, 1.0f / 110, WOOD_T0 + 0.05f);
+            m.lathe(leg, 14, {x, 0, z}, {0, 1, 0}, true, 0.5f, 1.0f / 150, WOOD_T0 + 0.05f);
     return m;
 }
 
