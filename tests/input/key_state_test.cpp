@@ -17,7 +17,7 @@ TEST_F(KeyStates, SequencesOfPolls) {
     const Case cases[] = {
         {{true, false, false}, {2, 1, 0}},
         {{true, true, true, false, false}, {2, 3, 3, 1, 0}},
-        {{true, false, true}, {2, 1, 2}},
+        {{true, true, false, true}, {2, 3, 1, 2}},
         {{false, false}, {0, 0}},
     };
     for (const Case& c : cases) {
@@ -37,6 +37,7 @@ TEST_F(KeyStates, PressAfterReleaseIsRecordedAgain) {
     EXPECT_EQ(input->pressPosition['a'].x, 0);  // before this poll's movement
 
     fake::setMillisecondClock(7000);
+    EXPECT_EQ(pollKeys(DIK_A, 'a', {true}), (std::vector<int>{3}));
     fake::moveMouse(1, 2);
     EXPECT_EQ(pollKeys(DIK_A, 'a', {false, true}), (std::vector<int>{1, 2}));
     EXPECT_EQ(input->pressTime['a'], 7000u);
