@@ -170,11 +170,12 @@ box_windows() {
 }
 
 # dismiss_boxes [SECONDS]: answers every message box titled "Hata" with the Return key until
-# none has been up for SECONDS (default 2). Prints a line for each box on stderr; the
-# number answered goes to stdout.
+# none has been up for SECONDS (default 2), for at most a minute. Prints a line for each box
+# on stderr; the number answered goes to stdout.
 dismiss_boxes() {
-    local quiet=${1:-2} count=0 calm=0 id
-    while [ "$calm" -lt $((quiet * 10)) ]; do
+    local quiet=${1:-2} count=0 calm=0 steps=0 id
+    while [ "$calm" -lt $((quiet * 10)) ] && [ "$steps" -lt 600 ]; do
+        steps=$((steps + 1))
         id=$(box_windows | head -n 1)
         if [ -n "$id" ]; then
             echo "answering message box $id" >&2

@@ -25,19 +25,28 @@ signal_during_box() {
 }
 
 # ---- No display: the three boxes on standard error, in order, and exit code 0 ----
-status=0
-env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
-    timeout 20 ./kinesis >"$E2E_TMP/nodisplay.out" 2>"$E2E_TMP/nodisplay.err" || status=$?
-[ "$status" -eq 0 ] || fail "without a display the game ended with $status (124: it hung)"
 expected="Kinesis 0.01: Pencere oluşturulamadi.
 Kinesis 0.01: Pencere Olusturulamadi!
 Kinesis 0.01: Program acilamadi!"
-boxes=$(grep -a '^Kinesis 0.01: ' "$E2E_TMP/nodisplay.err")
-if [ "$boxes" != "$expected" ]; then
-    cat "$E2E_TMP/nodisplay.err" >&2
-    fail "without a display the boxes were not the three expected ones"
-fi
-echo "ok: no display gives the three boxes and exit code 0"
+dead=900
+while [ -e "/tmp/.X11-unix/X$dead" ] || [ -e "/tmp/.X$dead-lock" ]; do dead=$((dead + 1)); done
+for case in "no display variable" "a display nobody serves" "the offscreen driver"; do
+    case $case in
+    "no display variable") set -- ;;
+    "a display nobody serves") set -- DISPLAY=":$dead" ;;
+    "the offscreen driver") set -- SDL_VIDEODRIVER=offscreen ;;
+    esac
+    status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$@" \
+        timeout 20 ./kinesis >"$E2E_TMP/nodisplay.out" 2>"$E2E_TMP/nodisplay.err" || status=$?
+    [ "$status" -eq 0 ] || fail "with $case the game ended with $status (124: it hung)"
+    boxes=$(grep -a '^Kinesis 0.01: ' "$E2E_TMP/nodisplay.err")
+    if [ "$boxes" != "$expected" ]; then
+        cat "$E2E_TMP/nodisplay.err" >&2
+        fail "with $case the boxes were not the three expected ones"
+    fi
+    echo "ok: $case gives the three boxes on standard error and exit code 0"
+done
 
 # ---- Under a window manager: the window, then the manager's close ----
 xvfb_start 1024x768x24
@@ -76,6 +85,17 @@ for sig in TERM HUP INT; do
     echo "ok: SIG$sig ends the game as the signal does"
 done
 signal_during_box "full screen"
+
+# The Return key answers a box, and the game goes on.
+game_start "$E2E_TMP/nodata"
+wait_for_window "Kinesis 0.01" >/dev/null || fail "no window without data"
+answered=$(dismiss_boxes)
+[ "$answered" -ge 1 ] || fail "no message box for the missing sound files"
+[ -z "$(box_windows)" ] || fail "the Return key left a message box up"
+game_running || fail "the game ended after its boxes were answered"
+kill -s TERM "$GAME_PID"
+game_wait 10
+echo "ok: the Return key answers each of the $answered boxes and the game runs on"
 _e2e_kill "$XVFB_PID"
 XVFB_PID=
 
