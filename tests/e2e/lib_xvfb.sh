@@ -9,7 +9,9 @@
 #   game_wait 10; [ "$GAME_STATUS" -eq 0 ] || fail "exit $GAME_STATUS"
 #
 # Everything started through these helpers (server, window manager, game) is ended when
-# the script exits, however it exits. Only processes started here are touched.
+# the script exits, however it exits. Only processes started here are touched. Sourcing turns
+# on `set -u` and sets the EXIT, INT and TERM traps. Needs Xvfb, xdotool, x11-utils,
+# ImageMagick, and for wm_start openbox (wmctrl then closes windows through it).
 
 set -u
 
