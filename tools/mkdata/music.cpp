@@ -344,8 +344,11 @@ std::vector<uint8_t> makeHitSound() {
         out.push_back(uint8_t(x));
         out.push_back(uint8_t(x >> 8));
     };
-    auto tag = [&](const char* s) { out.insert(out.end(), s, s + 4); };
+    auto tag = [&](const char* s) {
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(s[i]));
+    };
     const uint32_t dataBytes = uint32_t(pcm.size() * 2);
+    out.reserve(44 + dataBytes);
     tag("RIFF");
     u32(36 + dataBytes);
     tag("WAVE");
