@@ -93,16 +93,16 @@ MeshBuilder makeFrame() {
     }
 
     // Six turned legs under the frame.
+    // Mostly hidden under the frame, so kept light on triangles.
     std::vector<ProfilePoint> leg = {
-        {0, FLOOR_Y},    {8.5f, FLOOR_Y}, {8.5f, -106}, {7.0f, -103}, {5.6f, -96},
-        {6.0f, -86},     {8.6f, -74},     {11.5f, -63}, {11.8f, -58}, {10.2f, -51},
-        {7.4f, -44},     {7.8f, -40},     {10.0f, -37}, {10.0f, -30}, {8.0f, FRAME_BOTTOM - 0.5f},
-        {0, FRAME_BOTTOM - 0.5f}};
+        {0, FLOOR_Y},   {8.5f, FLOOR_Y}, {8.5f, -106}, {5.8f, -98},  {6.2f, -86},
+        {11.3f, -64},   {10.4f, -51},    {7.4f, -44},  {10.0f, -37}, {10.0f, -30},
+        {8.0f, FRAME_BOTTOM - 0.5f},     {0, FRAME_BOTTOM - 0.5f}};
     const float lx[3] = {NOSE_XLO - 24, (NOSE_XLO + NOSE_XHI) * 0.5f, NOSE_XHI + 24};
     const float lz[2] = {NOSE_ZLO - 24, NOSE_ZHI + 24};
     for (float x : lx)
         for (float z : lz)
-            m.lathe(leg, 14, {x, 0, z}, {0, 1, 0}, true, 0.5f, 1.0f / 150, WOOD_T0 + 0.05f);
+            m.lathe(leg, 12, {x, 0, z}, {0, 1, 0}, true, 0.5f, 1.0f / 150, WOOD_T0 + 0.05f);
     return m;
 }
 
@@ -186,10 +186,11 @@ const Placement RACKS[2] = {{0, {0, 0, -572}}, {-PI / 2, {572, 0, 0}}};
 MeshBuilder makeRackCues() {
     // Whole cues standing in the rack, drawn with orta.jpg alone: its last band holds a
     // butt of dark wood.
+    // Seen from afar only: fewer sides and rings than the cue in play.
     std::vector<ProfilePoint> cue = {
-        {0.0f, 0, 0.012f},    {1.85f, 0.4f, 0.03f}, {1.9f, 1.4f, 0.05f}, {2.0f, 1.4f, 0.07f},
-        {2.0f, 5.5f, 0.13f},  {2.0f, 5.5f, 0.15f},  {2.8f, 118, 0.68f},  {3.05f, 118, 0.70f},
-        {3.05f, 120, 0.72f},  {3.1f, 120, 0.74f},   {4.3f, 247, 0.985f}, {0.0f, 251, 0.995f}};
+        {0.0f, 0, 0.012f},    {1.9f, 1.4f, 0.05f},  {2.0f, 1.4f, 0.07f}, {2.0f, 5.5f, 0.13f},
+        {2.0f, 5.5f, 0.15f},  {2.8f, 118, 0.68f},   {3.05f, 118, 0.70f}, {3.05f, 120, 0.72f},
+        {3.1f, 120, 0.74f},   {4.3f, 247, 0.985f},  {0.0f, 251, 0.995f}};
     MeshBuilder one;
     const int count = 6;
     for (int i = 0; i < count; ++i) {
@@ -198,7 +199,7 @@ MeshBuilder makeRackCues() {
         // Axis points down from the tip; the butt rests on the base board.
         Vec3 butt{x, FLOOR_Y + 7, 0};
         Vec3 tip = butt - axis * 251;
-        one.lathe(cue, 12, tip, axis, true, 1.0f, 1, 0, true, 0.13f * i);
+        one.lathe(cue, 8, tip, axis, true, 1.0f, 1, 0, true, 0.13f * i);
     }
     MeshBuilder m;
     for (const auto& where : RACKS) m.append(one, where);
@@ -250,7 +251,7 @@ MeshBuilder makeLamp() {
         for (auto& p : o) p.b = -p.b;  // lathe along -y keeps the walk direction
         // Cream parchment outside (the inlay colour, lit by the scene's lights).
         for (auto& p : o) p.tex = PEARL_T;
-        m.lathe(o, 20, {x, 0, 0}, {0, -1, 0}, true, 0.3f, 1, 0, false, PEARL_S - 0.15f);
+        m.lathe(o, 16, {x, 0, 0}, {0, -1, 0}, true, 0.3f, 1, 0, false, PEARL_S - 0.15f);
         // Inside: the same surface walked the other way, glowing.
         // A thin shell: the inside sits a little within the outside, so the two never
         // fight over the same depth.
@@ -259,10 +260,10 @@ MeshBuilder makeLamp() {
             p.tex = PEARL_T;
             p.a = std::max(0.0f, p.a - 0.5f);
         }
-        m.lathe(in, 20, {x, 0, 0}, {0, -1, 0}, true, 0.3f, 1, 0, false, PEARL_S - 0.15f);
+        m.lathe(in, 16, {x, 0, 0}, {0, -1, 0}, true, 0.3f, 1, 0, false, PEARL_S - 0.15f);
         // Bulb disc facing down.
         std::vector<ProfilePoint> bulb = {{7, -(barY - 13), PEARL_T}, {0, -(barY - 13), PEARL_T}};
-        m.lathe(bulb, 20, {x, 0, 0}, {0, -1, 0}, false, 0.3f, 1, 0, false, PEARL_S - 0.15f);
+        m.lathe(bulb, 16, {x, 0, 0}, {0, -1, 0}, false, 0.3f, 1, 0, false, PEARL_S - 0.15f);
     }
     return m;
 }
