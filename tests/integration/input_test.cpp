@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,8 +34,13 @@ public:
         std::string fd = std::to_string(fds[1]);
         const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
                               "-nolisten", "tcp", nullptr};
-        if (posix_spawnp(&xvfbPid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+        // Its notes about the display numbers it tried are noise here.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&xvfbPid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
             xvfbPid = -1;
+        posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         // The server writes its number once it accepts connections.
         std::string number;
@@ -289,6 +295,28 @@ TEST_F(RealInput, BackgroundStopsTheReadsUntilTheWindowIsBack) {
     xdotool("keyup e");
     EXPECT_TRUE(waitFor([&] { return state('e') == KEY_STATE_RELEASED; }));
     EXPECT_EQ(state('w'), 0);
+}
+
+// Without a display to read from the system must still start, poll and shut down.
+TEST(RealInputWithoutDisplay, StartsPollsAndStopsWithNothingToRead) {
+    std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+    unsetenv("DISPLAY");
+    struct Case {
+        const char* driver;
+        HRESULT init;
+    };
+    // A driver that draws nowhere has no focus to give; one that does not exist gives no video.
+    for (const Case& c : {Case{"offscreen", 0}, Case{"no-such-driver", DIERR_NOTINITIALIZED}}) {
+        setenv("SDL_VIDEODRIVER", c.driver, 1);
+        auto input = std::make_unique<InputSystem>();
+        EXPECT_EQ(input->init(nullptr, reinterpret_cast<HWND>(uintptr_t{1})), c.init) << c.driver;
+        for (int i = 0; i < 3; ++i) EXPECT_LE(input->poll(), 0) << c.driver;
+        EXPECT_EQ(input->getKeyState(KEY_ESC), 0);
+        input.reset();
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << c.driver;
+    }
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("DISPLAY", display.c_str(), 1);
 }
 
 // SDL's virtual joystick stands in for a real one.
