@@ -524,6 +524,12 @@ TEST(Music, EndsWithAJumpBackAndLoopsWithoutAGapOrClick) {
         return step;
     };
     EXPECT_LE(largestStep(seam - 256, seam + 256), largestStep(0, seam - 256));
+    // The second pass sounds like the first: nothing held over from the end (a note left
+    // sounding would drone through the quiet intro).
+    for (size_t sec = 2; sec + 1 < size_t(seconds); ++sec) {
+        const double first = windowRms(sec * rate, rate), second = windowRms(seam + sec * rate, rate);
+        EXPECT_NEAR(second / first, 1.0, 0.25) << "second " << sec;
+    }
 }
 
 // Energy of a mono signal in a narrow band around f (Hann-windowed DFT, +-1.5 Hz).

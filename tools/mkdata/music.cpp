@@ -302,6 +302,8 @@ std::vector<uint8_t> makeMusic() {
             melodyChannel ^= 1;
         }
     }
+    // The intro has no bass: the last bar's bass note stops where the piece starts over.
+    song.keyOff(0, BASS);
     // The last row jumps back to the start; the order's end would too.
     xm::Cell& jump = song.at(TOTAL - 1, KICK);
     jump.effect = 0x0B;
