@@ -80,7 +80,9 @@ TEST(PointerImage, WhiteBodyOf398PixelsAndBlackOutsideTheMask) {
     forEachPixel([&](int c, int r) {
         Rgb p = at(pointerImage, c, r);
         if (p.white()) ++white;
-        if (!insideMask(c, r)) EXPECT_TRUE(p.black()) << c << "," << r;
+        if (!insideMask(c, r)) {
+            EXPECT_TRUE(p.black()) << c << "," << r;
+        }
     });
     EXPECT_EQ(white, 398);
 }
