@@ -3,12 +3,9 @@
 # back to the menu with ESC, and F12 ends the game with exit code 0.
 . "$(dirname "$0")/lib_xvfb.sh"
 
-SHOTS=$E2E_TMP
-step=0
-
+# shot NAME: a screenshot kept in the test's folder; prints its path.
 shot() {
-    step=$((step + 1))
-    local f="$SHOTS/$(printf '%02d' $step)-$1.png"
+    local f="$E2E_TMP/$1.png"
     screenshot "$f"
     echo "$f"
 }
@@ -127,7 +124,7 @@ changed=$(scene_difference "$charge2" "$rolling")
 back=
 for i in $(seq 1 60); do
     sleep 0.5
-    now=$(shot waiting)
+    now=$(shot "waiting-$i")
     to_orbit=$(scene_difference "$charge2" "$now")
     to_overview=$(scene_difference "$rolling" "$now")
     if [ "$to_orbit" -lt "$to_overview" ]; then back=1; break; fi
