@@ -1,0 +1,373 @@
+// Frame cost of the game's own screens at 1024 x 768 in the offscreen GL context of the test
+// backend, against two baselines from the same run: an empty frame (clear, finish, swap) and
+// one textured, lit quad covering the screen. Prints milliseconds per frame (median of the
+// runs) and the ratios. With --groups it also times each draw group of a free-play frame.
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <EGL/egl.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/app.h"
+#include "app/globals.h"
+#include "fake_control.h"
+#include "game/free_play.h"
+#include "game/overlay.h"
+#include "game/physics.h"
+#include "game/scene.h"
+#include "game/table.h"
+#include "os/cp1254.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    int runs = 5;
+    int frames = 120;
+    int warmup = 15;
+    bool groups = false;
+    std::string dataDir = KINESIS_BUILD_DIR;
+};
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: bench_frame [--runs N] [--frames N] [--groups] [--data DIR]\n"
+                 "  DIR holds veri/ (default: the build directory)\n");
+}
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&](int& v) {
+            if (i + 1 >= argc) return false;
+            char* end = nullptr;
+            long n = std::strtol(argv[++i], &end, 10);
+            if (*end || n < 1 || n > 100000) return false;
+            v = static_cast<int>(n);
+            return true;
+        };
+        if (a == "--runs") {
+            if (!next(o.runs)) return false;
+        } else if (a == "--frames") {
+            if (!next(o.frames)) return false;
+        } else if (a == "--groups") {
+            o.groups = true;
+        } else if (a == "--data" && i + 1 < argc) {
+            o.dataDir = argv[++i];
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+void present() {
+    glFlush();
+    glFinish();
+    SwapBuffers(mainWindow.deviceContext);
+}
+
+void emptyFrame() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    present();
+}
+
+void quadFrame() {
+    const float w = static_cast<float>(mainWindow.width);
+    const float h = static_cast<float>(mainWindow.height);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, w, 0, h, -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    glBindTexture(GL_TEXTURE_2D, texMasa);
+    glColor3f(1, 1, 1);
+    glBegin(GL_QUADS);
+    glNormal3f(0, 0, 1);
+    glTexCoord2f(0, 1);
+    glVertex3f(0, h, 0);
+    glTexCoord2f(1, 1);
+    glVertex3f(w, h, 0);
+    glTexCoord2f(1, 0);
+    glVertex3f(w, 0, 0);
+    glTexCoord2f(0, 0);
+    glVertex3f(0, 0, 0);
+    glEnd();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    present();
+}
+
+// Keeps all three balls rolling at a steady pace so that every timed frame runs the physics
+// and the moving-ball view, whatever the fake clock's frame time is.
+void keepRolling() {
+    Ball* balls[3] = {&cueBall, &objectBalls[0], &objectBalls[1]};
+    const float headings[3] = {0.6f, 2.3f, 4.1f};
+    for (int i = 0; i < 3; ++i) {
+        Ball& b = *balls[i];
+        float len = std::sqrt(b.dirX * b.dirX + b.dirZ * b.dirZ);
+        if (len < 0.5f || len > 1.5f) {
+            b.dirX = std::cos(headings[i]);
+            b.dirZ = std::sin(headings[i]);
+        }
+        if (b.speed < 4.0f) b.speed = 8.0f;
+    }
+}
+
+void menuGameFrame() {
+    currentMode = MODE_MENU;
+    runFrame();
+}
+
+void restFrame() {
+    resetTable();
+    currentMode = MODE_FREE_PLAY;
+    runFrame();
+}
+
+void rollingFrame() {
+    currentMode = MODE_FREE_PLAY;
+    keepRolling();
+    runFrame();
+}
+
+double timeFrames(const std::function<void()>& frame, int warmup, int frames) {
+    for (int i = 0; i < warmup; ++i) frame();
+    auto start = Clock::now();
+    for (int i = 0; i < frames; ++i) frame();
+    std::chrono::duration<double, std::milli> spent = Clock::now() - start;
+    fake::clearCalls();  // the call log would otherwise grow for the whole run
+    return spent.count() / frames;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+struct Scenario {
+    const char* name;
+    std::function<void()> frame;
+    std::vector<double> ms;
+};
+
+// ---- per-group profile of one free-play frame ----
+
+PFNGLGENQUERIESPROC genQueries;
+PFNGLBEGINQUERYPROC beginQuery;
+PFNGLENDQUERYPROC endQuery;
+PFNGLGETQUERYOBJECTUIVPROC getQueryUiv;
+
+struct Group {
+    Group(std::string n, std::function<void()> d, int t = 0)
+        : name(std::move(n)), draw(std::move(d)), triangles(t) {}
+    std::string name;
+    std::function<void()> draw;
+    int triangles;
+    std::vector<double> ms;
+    double samples = 0;
+};
+
+int triangleCount(const Mesh& mesh) {
+    int n = 0;
+    for (const auto& g : mesh.groups) n += g.vertexCount / 3;
+    return n;
+}
+
+std::string textureSize(GLuint tex) {
+    if (!tex) return "none";
+    GLint w = 0, h = 0;
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    return std::to_string(w) + "x" + std::to_string(h);
+}
+
+Group meshGroup(const char* name, GLuint tex, Mesh& mesh) {
+    return Group(
+        std::string(name) + " (" + textureSize(tex) + ")",
+        [tex, &mesh] {
+            glBindTexture(GL_TEXTURE_2D, tex);
+            mesh.drawTransformed(0, 0, 0, 0, 1, 1, 1, 0, 0, 0);
+        },
+        triangleCount(mesh));
+}
+
+// The draw groups of a free-play frame with the balls at rest, in the order the scene draws
+// them, each finished on its own so that its cost can be read off.
+void profileGroups(const Options& o) {
+    genQueries = reinterpret_cast<PFNGLGENQUERIESPROC>(eglGetProcAddress("glGenQueries"));
+    beginQuery = reinterpret_cast<PFNGLBEGINQUERYPROC>(eglGetProcAddress("glBeginQuery"));
+    endQuery = reinterpret_cast<PFNGLENDQUERYPROC>(eglGetProcAddress("glEndQuery"));
+    getQueryUiv =
+        reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(eglGetProcAddress("glGetQueryObjectuiv"));
+    GLuint query = 0;
+    if (genQueries) genQueries(1, &query);
+
+    resetTable();
+    currentMode = MODE_FREE_PLAY;
+    const float spin = spinAngle;
+    std::vector<Group> groups;
+    groups.push_back({"clear + input poll", [] { mainWindow.beginFrame(true); }});
+    groups.push_back({"camera", [] {
+                          mainWindow.setPerspective();
+                          updateCamera();
+                          glPushMatrix();
+                          glEnable(GL_TEXTURE_2D);
+                          glEnable(GL_LIGHTING);
+                          glEnable(GL_COLOR_MATERIAL);
+                      }});
+    groups.push_back(meshGroup("masai", texMavi, meshMasai));
+    groups.push_back(meshGroup("masad", texMasa, meshMasad));
+    groups.push_back(meshGroup("takalar", texOrta, meshTakalar));
+    groups.push_back(meshGroup("takasi", texBas, meshTakasi));
+    groups.push_back(meshGroup("aski", texMasa, meshAski));
+    groups.push_back(meshGroup("yer", texYer, meshYer));
+    Group ceilingA{"tavan pass 1 (" + textureSize(texTavan) + ", sphere map)", [spin] {
+                       mainWindow.setSphereMapping(1);
+                       glBindTexture(GL_TEXTURE_2D, texTavan);
+                       meshTavan.drawTransformed(0, 0, 0, -spin, 1, 1, 1, 0, 1, 0);
+                   }};
+    ceilingA.triangles = triangleCount(meshTavan);
+    groups.push_back(ceilingA);
+    Group ceilingB{"tavan pass 2 (additive, 0.8)", [spin] {
+                       glEnable(GL_BLEND);
+                       glBlendFunc(GL_ONE, GL_ONE);
+                       meshTavan.drawTransformed(0, 0, 0, spin, 0.8f, 0.8f, 0.8f, 0, 1, 0);
+                       glDisable(GL_BLEND);
+                       mainWindow.setSphereMapping(0);
+                   }};
+    ceilingB.triangles = triangleCount(meshTavan);
+    groups.push_back(ceilingB);
+    Group balls{"balls (3 x top)", [] { drawBalls(); }};
+    balls.triangles = 3 * triangleCount(meshTop);
+    groups.push_back(balls);
+    Group cue{"cue (orta + basi)", [] { drawCue(cueBall.aimAngle - 90); }};
+    cue.triangles = triangleCount(meshOrta) + triangleCount(meshBasi);
+    groups.push_back(cue);
+    groups.push_back({"overlay", [] {
+                          glPopMatrix();
+                          stepBalls();
+                          drawFreePlayOverlay();
+                      }});
+    groups.push_back({"swap + timer", [] {
+                          SwapBuffers(mainWindow.deviceContext);
+                          mainWindow.timer.tick();
+                      }});
+
+    const int frames = o.runs * o.frames;
+    for (int f = 0; f < frames + o.warmup; ++f) {
+        bool timed = f >= o.warmup;
+        bool sample = timed && query && f == o.warmup;
+        for (auto& g : groups) {
+            if (sample) beginQuery(GL_SAMPLES_PASSED, query);
+            glFinish();
+            auto start = Clock::now();
+            g.draw();
+            glFinish();
+            std::chrono::duration<double, std::milli> spent = Clock::now() - start;
+            if (sample) {
+                endQuery(GL_SAMPLES_PASSED);
+                GLuint n = 0;
+                getQueryUiv(query, GL_QUERY_RESULT, &n);
+                g.samples = n;
+            }
+            if (timed) g.ms.push_back(spent.count());
+        }
+        fake::clearCalls();
+    }
+    const double screen = static_cast<double>(mainWindow.width) * mainWindow.height;
+    double total = 0;
+    for (auto& g : groups) total += median(g.ms);
+    std::printf("\nDraw groups of one free-play frame (balls at rest), median of %d frames,\n"
+                "each group finished on its own; fragments = samples passed / screen pixels\n",
+                frames);
+    std::printf("%-40s %9s %7s %10s %10s\n", "group", "ms", "share", "triangles", "fragments");
+    for (auto& g : groups) {
+        double m = median(g.ms);
+        std::printf("%-40s %9.3f %6.1f%% %10d %10.2f\n", g.name.c_str(), m, 100 * m / total,
+                    g.triangles, g.samples / screen);
+    }
+    std::printf("%-40s %9.3f\n", "sum", total);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parse(argc, argv, o)) {
+        usage();
+        return 2;
+    }
+    if (chdir(o.dataDir.c_str()) != 0) {
+        std::perror(o.dataDir.c_str());
+        return 1;
+    }
+    if (access("veri", R_OK) != 0) {
+        std::fprintf(stderr, "bench_frame: no veri/ in %s\n", o.dataDir.c_str());
+        return 1;
+    }
+    if (!startGame(GetModuleHandleA(nullptr), 1024, 768, 32, CP1254("Kinesis 0.01"),
+                   "Vantor Engine Game Maker")) {
+        std::fprintf(stderr, "bench_frame: start-up failed\n");
+        return 1;
+    }
+    if (!texMasa || meshMasad.groups.empty()) {
+        std::fprintf(stderr, "bench_frame: the data did not load (texMasa %u, masad %zu groups)\n",
+                     texMasa, meshMasad.groups.size());
+        return 1;
+    }
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    sched_getaffinity(0, sizeof cpus, &cpus);
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("renderer: %s | %dx%d | cpus allowed: %d | LP_NUM_THREADS: %s\n",
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)), mainWindow.width,
+                mainWindow.height, CPU_COUNT(&cpus), threads ? threads : "(default)");
+
+    std::vector<Scenario> scenarios = {
+        {"empty frame", emptyFrame, {}},
+        {"full-screen quad", quadFrame, {}},
+        {"menu", menuGameFrame, {}},
+        {"free play, balls at rest", restFrame, {}},
+        {"free play, balls rolling", rollingFrame, {}},
+    };
+    // Runs interleave the scenarios so that drift in machine load spreads over all of them.
+    for (int r = 0; r < o.runs; ++r)
+        for (auto& s : scenarios) s.ms.push_back(timeFrames(s.frame, o.warmup, o.frames));
+
+    const double empty = median(scenarios[0].ms);
+    const double quad = median(scenarios[1].ms);
+    std::printf("%d runs of %d frames; ms per frame: median (min..max) of the runs\n", o.runs,
+                o.frames);
+    std::printf("%-28s %8s %17s %9s %9s\n", "frame", "ms", "range", "x empty", "x quad");
+    for (auto& s : scenarios) {
+        double m = median(s.ms);
+        auto [lo, hi] = std::minmax_element(s.ms.begin(), s.ms.end());
+        std::printf("%-28s %8.3f %8.3f..%-8.3f %9.2f %9.2f\n", s.name, m, *lo, *hi, m / empty,
+                    m / quad);
+    }
+    if (o.groups) profileGroups(o);
+    std::fflush(stdout);
+    // Leave without tearing down: the process exit reclaims the context.
+    std::_Exit(0);
+}

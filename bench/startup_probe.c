@@ -1,0 +1,248 @@
+/* Preloaded into the real game by bench_startup: notes the monotonic time of the first call
+ * of each start-up landmark (main, window, first file of each asset kind, font lists, audio,
+ * first clear, first buffer swap) and writes them to $KINESIS_PROBE_OUT once the first frame
+ * is presented. Times are milliseconds since $KINESIS_PROBE_T0 (ns, taken before exec). */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdarg.h>
+#include <stdatomic.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+enum {
+    EV_MAIN,
+    EV_SDL_INIT,
+    EV_WINDOW,
+    EV_CONTEXT,
+    EV_TEXTURES,
+    EV_MESHES,
+    EV_FONT_LISTS,
+    EV_FONT_IMAGE,
+    EV_AUDIO,
+    EV_MUSIC_FILE,
+    EV_EFFECT_FILE,
+    EV_FRAME_CLEAR,
+    EV_SWAP_BEGIN,
+    EV_SWAP_END,
+    EV_COUNT
+};
+
+static const char* const eventNames[EV_COUNT] = {
+    "main",        "sdl_init",   "window",      "gl_context",  "first_texture",
+    "first_mesh",  "font_lists", "font_image",  "audio_init",  "music_file",
+    "effect_file", "frame_clear", "swap_begin", "swap_end",
+};
+
+static _Atomic int64_t eventTime[EV_COUNT];
+static atomic_int reported;
+
+static int64_t nowNs(void) {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (int64_t)ts.tv_sec * 1000000000 + ts.tv_nsec;
+}
+
+static void mark(int ev) {
+    int64_t expected = 0;
+    atomic_compare_exchange_strong(&eventTime[ev], &expected, nowNs());
+}
+
+static int seen(int ev) { return atomic_load(&eventTime[ev]) != 0; }
+
+static void notePath(const char* path) {
+    if (!path) return;
+    const char* v = strstr(path, "veri/");
+    if (!v) return;
+    if (!strncmp(v, "veri/resim/", 11)) mark(EV_TEXTURES);
+    else if (!strncmp(v, "veri/model/", 11)) mark(EV_MESHES);
+    else if (!strncmp(v, "veri/arabirim/font", 18)) mark(EV_FONT_IMAGE);
+    else if (strstr(v, ".xm")) mark(EV_MUSIC_FILE);
+    else if (strstr(v, ".wav")) mark(EV_EFFECT_FILE);
+}
+
+static void report(void) {
+    if (atomic_exchange(&reported, 1)) return;
+    const char* out = getenv("KINESIS_PROBE_OUT");
+    const char* t0s = getenv("KINESIS_PROBE_T0");
+    if (!out || !t0s) return;
+    int64_t t0 = strtoll(t0s, NULL, 10);
+    char buf[2048];
+    int len = 0;
+    for (int i = 0; i < EV_COUNT; ++i) {
+        int64_t t = atomic_load(&eventTime[i]);
+        if (!t) continue;
+        len += snprintf(buf + len, sizeof buf - len, "%s %.3f\n", eventNames[i], (t - t0) / 1e6);
+    }
+    len += snprintf(buf + len, sizeof buf - len, "done\n");
+    /* Written with raw system calls so that our own open hooks stay out of it. */
+    char tmp[4096];
+    snprintf(tmp, sizeof tmp, "%s.part", out);
+    int fd = (int)syscall(SYS_openat, AT_FDCWD, tmp, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return;
+    if (write(fd, buf, len) != len) {
+        close(fd);
+        return;
+    }
+    close(fd);
+    rename(tmp, out);
+}
+
+/* ---- process entry ---- */
+
+typedef int (*MainFn)(int, char**, char**);
+static MainFn realMain;
+
+static int probeMain(int argc, char** argv, char** envp) {
+    mark(EV_MAIN);
+    return realMain(argc, argv, envp);
+}
+
+int __libc_start_main(MainFn main, int argc, char** argv, void (*init)(void),
+                      void (*fini)(void), void (*rtldFini)(void), void* stackEnd) {
+    typedef int (*StartFn)(MainFn, int, char**, void (*)(void), void (*)(void), void (*)(void),
+                           void*);
+    StartFn real = (StartFn)dlsym(RTLD_NEXT, "__libc_start_main");
+    realMain = main;
+    return real(probeMain, argc, argv, init, fini, rtldFini, stackEnd);
+}
+
+/* ---- files ---- */
+
+FILE* fopen(const char* path, const char* mode) {
+    static FILE* (*real)(const char*, const char*);
+    if (!real) real = (FILE * (*)(const char*, const char*)) dlsym(RTLD_NEXT, "fopen");
+    notePath(path);
+    return real(path, mode);
+}
+
+FILE* fopen64(const char* path, const char* mode) {
+    static FILE* (*real)(const char*, const char*);
+    if (!real) real = (FILE * (*)(const char*, const char*)) dlsym(RTLD_NEXT, "fopen64");
+    notePath(path);
+    return real(path, mode);
+}
+
+int open(const char* path, int flags, ...) {
+    static int (*real)(const char*, int, ...);
+    if (!real) real = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, "open");
+    va_list ap;
+    va_start(ap, flags);
+    mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, mode_t) : 0;
+    va_end(ap);
+    notePath(path);
+    return real(path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+    static int (*real)(const char*, int, ...);
+    if (!real) real = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, "open64");
+    va_list ap;
+    va_start(ap, flags);
+    mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, mode_t) : 0;
+    va_end(ap);
+    notePath(path);
+    return real(path, flags, mode);
+}
+
+int openat(int dir, const char* path, int flags, ...) {
+    static int (*real)(int, const char*, int, ...);
+    if (!real) real = (int (*)(int, const char*, int, ...))dlsym(RTLD_NEXT, "openat");
+    va_list ap;
+    va_start(ap, flags);
+    mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, mode_t) : 0;
+    va_end(ap);
+    notePath(path);
+    return real(dir, path, flags, mode);
+}
+
+/* ---- SDL (declared here: the probe needs no SDL headers) ---- */
+
+typedef struct SDL_Window SDL_Window;
+enum { PROBE_SDL_INIT_AUDIO = 0x10 };
+
+int SDL_Init(uint32_t flags) {
+    static int (*real)(uint32_t);
+    if (!real) real = (int (*)(uint32_t))dlsym(RTLD_NEXT, "SDL_Init");
+    mark(EV_SDL_INIT);
+    if (flags & PROBE_SDL_INIT_AUDIO) mark(EV_AUDIO);
+    return real(flags);
+}
+
+int SDL_InitSubSystem(uint32_t flags) {
+    static int (*real)(uint32_t);
+    if (!real) real = (int (*)(uint32_t))dlsym(RTLD_NEXT, "SDL_InitSubSystem");
+    mark(EV_SDL_INIT);
+    if (flags & PROBE_SDL_INIT_AUDIO) mark(EV_AUDIO);
+    return real(flags);
+}
+
+SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, uint32_t flags) {
+    static SDL_Window* (*real)(const char*, int, int, int, int, uint32_t);
+    if (!real)
+        real = (SDL_Window * (*)(const char*, int, int, int, int, uint32_t))
+            dlsym(RTLD_NEXT, "SDL_CreateWindow");
+    mark(EV_WINDOW);
+    return real(title, x, y, w, h, flags);
+}
+
+void* SDL_GL_CreateContext(SDL_Window* window) {
+    static void* (*real)(SDL_Window*);
+    if (!real) real = (void* (*)(SDL_Window*))dlsym(RTLD_NEXT, "SDL_GL_CreateContext");
+    mark(EV_CONTEXT);
+    return real(window);
+}
+
+int Mix_OpenAudio(int frequency, uint16_t format, int channels, int chunk) {
+    static int (*real)(int, uint16_t, int, int);
+    if (!real) real = (int (*)(int, uint16_t, int, int))dlsym(RTLD_NEXT, "Mix_OpenAudio");
+    mark(EV_AUDIO);
+    return real(frequency, format, channels, chunk);
+}
+
+int Mix_OpenAudioDevice(int frequency, uint16_t format, int channels, int chunk,
+                        const char* device, int changes) {
+    static int (*real)(int, uint16_t, int, int, const char*, int);
+    if (!real)
+        real = (int (*)(int, uint16_t, int, int, const char*, int))dlsym(RTLD_NEXT,
+                                                                        "Mix_OpenAudioDevice");
+    mark(EV_AUDIO);
+    return real(frequency, format, channels, chunk, device, changes);
+}
+
+void SDL_GL_SwapWindow(SDL_Window* window) {
+    static void (*real)(SDL_Window*);
+    if (!real) real = (void (*)(SDL_Window*))dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
+    int first = !seen(EV_SWAP_END);
+    if (first) mark(EV_SWAP_BEGIN);
+    real(window);
+    if (first) {
+        mark(EV_SWAP_END);
+        report();
+    }
+}
+
+/* ---- GL ---- */
+
+typedef unsigned int GLbitfield_;
+typedef int GLsizei_;
+
+unsigned int glGenLists(GLsizei_ range) {
+    static unsigned int (*real)(GLsizei_);
+    if (!real) real = (unsigned int (*)(GLsizei_))dlsym(RTLD_NEXT, "glGenLists");
+    mark(EV_FONT_LISTS);
+    return real(range);
+}
+
+void glClear(GLbitfield_ mask) {
+    static void (*real)(GLbitfield_);
+    if (!real) real = (void (*)(GLbitfield_))dlsym(RTLD_NEXT, "glClear");
+    /* The first clear after the sound is up starts the first frame. */
+    if (seen(EV_AUDIO) || seen(EV_MUSIC_FILE)) mark(EV_FRAME_CLEAR);
+    real(mask);
+}
