@@ -1,0 +1,142 @@
+#!/bin/bash
+# Soak run: the real game under Xvfb, driven by random input (pointer motion, both buttons,
+# camera keys, ESC, clicks on the free-play button) for SOAK_SECONDS. It must stay alive and
+# keep drawing, its resident memory must not grow after warm-up, and F12 from the menu must
+# end it with exit code 0.
+#
+#   SOAK_SECONDS   length of the random phase (default 60)
+#   SOAK_SEED      seed of the input sequence (default: random; printed for a rerun)
+#   SOAK_RSS_SLACK_KB  allowed growth of the resident set after warm-up (default 12288)
+. "${KINESIS_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}/tests/e2e/lib_xvfb.sh"
+
+: "${SOAK_SECONDS:=60}"
+: "${SOAK_SEED:=$(( $(date +%s) % 100000 ))}"
+: "${SOAK_RSS_SLACK_KB:=12288}"
+RANDOM=$SOAK_SEED
+echo "soak: ${SOAK_SECONDS}s, seed $SOAK_SEED"
+
+proc_field() {  # proc_field NAME: a kB value from /proc/PID/status
+    awk -v k="$1:" '$1 == k { print $2 }' "/proc/$GAME_PID/status" 2>/dev/null
+}
+
+hold_key() {  # hold_key KEY SECONDS: the game polls once per frame, so hold for a few frames
+    xdotool keydown "$1"
+    sleep "$2"
+    xdotool keyup "$1"
+}
+
+hold_button() {  # hold_button BUTTON SECONDS
+    xdotool mousedown "$1"
+    sleep "$2"
+    xdotool mouseup "$1"
+}
+
+rand_sleep() {  # rand_sleep MIN_MS MAX_MS
+    local ms=$(( $1 + RANDOM % ($2 - $1 + 1) ))
+    sleep "$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))"
+}
+
+# The menu pointer accumulates accelerated relative motion inside the screen. A large move
+# pins it to the top-left corner; 288,125 counts (doubled by the acceleration) then put it on
+# the free-play button. Whatever the split of the motion over frames, it stays above the exit
+# button, so a random run never quits by itself.
+click_free_play() {
+    xdotool mousemove_relative -- -3000 -3000
+    sleep 0.15
+    xdotool mousemove_relative -- 288 125
+    sleep 0.15
+    hold_button 1 0.15
+}
+
+stroke() {
+    xdotool mousedown 3
+    local i
+    for i in $(seq 1 $((RANDOM % 4))); do
+        xdotool mousemove_relative -- $((RANDOM % 81 - 40)) $((RANDOM % 41 - 20))
+        rand_sleep 50 400
+    done
+    xdotool mouseup 3
+}
+
+CAMERA_KEYS=(Up Down Left Right a z s x)
+random_action() {
+    case $((RANDOM % 10)) in
+    0 | 1 | 2) xdotool mousemove_relative -- $((RANDOM % 201 - 100)) $((RANDOM % 201 - 100)) ;;
+    3 | 4) stroke ;;
+    5 | 6) hold_key "${CAMERA_KEYS[RANDOM % ${#CAMERA_KEYS[@]}]}" "0.$((RANDOM % 8 + 1))" ;;
+    7) hold_key Escape 0.15 ;;
+    8) click_free_play ;;
+    9) rand_sleep 100 800 ;;
+    esac
+}
+
+LAST_SHOT=
+SAME_SHOTS=0
+check_health() {  # fails unless the game is alive, not stopped, and its picture moves on
+    game_running || { game_wait 1; fail "game exited during the soak (status $GAME_STATUS)"; }
+    local state
+    state=$(awk '{ print $3 }' "/proc/$GAME_PID/stat" 2>/dev/null)
+    case $state in Z | T | t | X) fail "game process is in state $state" ;; esac
+    xdotool search --name '^Kinesis 0\.01$' >/dev/null 2>&1 || fail "game window is gone"
+    screenshot "$E2E_TMP/now.png" || fail "screenshot failed"
+    local sum
+    sum=$(md5sum <"$E2E_TMP/now.png")
+    if [ "$sum" = "$LAST_SHOT" ]; then
+        SAME_SHOTS=$((SAME_SHOTS + 1))
+        # The ceiling and the balls turn in every frame: a still picture means no frames.
+        [ "$SAME_SHOTS" -lt 2 ] || fail "screen has not changed over three checks"
+    else
+        SAME_SHOTS=0
+    fi
+    LAST_SHOT=$sum
+}
+
+xvfb_start
+game_start
+wait_for_window "Kinesis 0.01" 30 >/dev/null || fail "no game window"
+sleep 1
+
+# Warm-up: every screen and draw path once, so that later growth is not first-use cost.
+click_free_play
+sleep 0.5
+stroke
+hold_key Up 0.3
+hold_key a 0.3
+sleep 1
+hold_key Escape 0.15
+sleep 0.5
+check_health
+rss_base=$(proc_field VmRSS)
+rss_max=$rss_base
+echo "soak: resident after warm-up ${rss_base} kB"
+
+actions=0
+start=$SECONDS
+next_check=$((SECONDS + 3))
+while [ $((SECONDS - start)) -lt "$SOAK_SECONDS" ]; do
+    random_action
+    actions=$((actions + 1))
+    if [ "$SECONDS" -ge "$next_check" ]; then
+        check_health
+        rss=$(proc_field VmRSS)
+        [ "$rss" -gt "$rss_max" ] && rss_max=$rss
+        next_check=$((SECONDS + 3))
+    fi
+done
+check_health
+
+# Leave everything up, go back to the menu, and quit from there.
+xdotool mouseup 1 mouseup 3 2>/dev/null
+for k in "${CAMERA_KEYS[@]}"; do xdotool keyup "$k"; done
+rss_end=$(proc_field VmRSS)
+hwm=$(proc_field VmHWM)
+hold_key Escape 0.15
+sleep 0.5
+hold_key F12 0.2
+game_wait 15
+echo "soak: $actions actions; resident ${rss_base} kB after warm-up, ${rss_end} kB at the end," \
+     "${rss_max} kB at most; peak ${hwm} kB"
+[ "$GAME_STATUS" -eq 0 ] || fail "exit status $GAME_STATUS after ESC, F12"
+[ $((rss_end - rss_base)) -le "$SOAK_RSS_SLACK_KB" ] ||
+    fail "resident memory grew by $((rss_end - rss_base)) kB after warm-up"
+echo "soak passed"
