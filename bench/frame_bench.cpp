@@ -38,12 +38,14 @@ struct Options {
     int frames = 120;
     int warmup = 15;
     bool groups = false;
+    std::string only;  // run one scenario alone, for a profiler: menu, rest or rolling
     std::string dataDir = KINESIS_BUILD_DIR;
 };
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: bench_frame [--runs N] [--frames N] [--groups] [--data DIR]\n"
+                 "usage: bench_frame [--runs N] [--frames N] [--groups] [--only menu|rest|rolling]\n"
+                 "                   [--data DIR]\n"
                  "  DIR holds veri/ (default: the build directory)\n");
 }
 
@@ -64,6 +66,9 @@ bool parse(int argc, char** argv, Options& o) {
             if (!next(o.frames)) return false;
         } else if (a == "--groups") {
             o.groups = true;
+        } else if (a == "--only" && i + 1 < argc) {
+            o.only = argv[++i];
+            if (o.only != "menu" && o.only != "rest" && o.only != "rolling") return false;
         } else if (a == "--data" && i + 1 < argc) {
             o.dataDir = argv[++i];
         } else {
@@ -344,6 +349,13 @@ int main(int argc, char** argv) {
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)), mainWindow.width,
                 mainWindow.height, CPU_COUNT(&cpus), threads ? threads : "(default)");
 
+    if (!o.only.empty()) {
+        auto frame = o.only == "menu" ? menuGameFrame : o.only == "rest" ? restFrame : rollingFrame;
+        std::printf("%s: %.3f ms per frame\n", o.only.c_str(),
+                    timeFrames(frame, o.warmup, o.runs * o.frames));
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
     std::vector<Scenario> scenarios = {
         {"empty frame", emptyFrame, {}},
         {"full-screen quad", quadFrame, {}},

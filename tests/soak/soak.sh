@@ -8,55 +8,13 @@
 #   SOAK_SEED      seed of the input sequence (default: random; printed for a rerun)
 #   SOAK_RSS_SLACK_KB  allowed growth of the resident set after warm-up (default 12288)
 . "${KINESIS_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}/tests/e2e/lib_xvfb.sh"
+. "$KINESIS_SOURCE_DIR/tests/soak/lib_drive.sh"
 
 : "${SOAK_SECONDS:=60}"
 : "${SOAK_SEED:=$(( $(date +%s) % 100000 ))}"
 : "${SOAK_RSS_SLACK_KB:=12288}"
 RANDOM=$SOAK_SEED
 echo "soak: ${SOAK_SECONDS}s, seed $SOAK_SEED"
-
-proc_field() {  # proc_field NAME: a kB value from /proc/PID/status
-    awk -v k="$1:" '$1 == k { print $2 }' "/proc/$GAME_PID/status" 2>/dev/null
-}
-
-hold_key() {  # hold_key KEY SECONDS: the game polls once per frame, so hold for a few frames
-    xdotool keydown "$1"
-    sleep "$2"
-    xdotool keyup "$1"
-}
-
-hold_button() {  # hold_button BUTTON SECONDS
-    xdotool mousedown "$1"
-    sleep "$2"
-    xdotool mouseup "$1"
-}
-
-rand_sleep() {  # rand_sleep MIN_MS MAX_MS
-    local ms=$(( $1 + RANDOM % ($2 - $1 + 1) ))
-    sleep "$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))"
-}
-
-# The menu pointer accumulates accelerated relative motion inside the screen. A large move
-# pins it to the top-left corner; 288,125 counts (doubled by the acceleration) then put it on
-# the free-play button. Whatever the split of the motion over frames, it stays above the exit
-# button, so a random run never quits by itself.
-click_free_play() {
-    xdotool mousemove_relative -- -3000 -3000
-    sleep 0.15
-    xdotool mousemove_relative -- 288 125
-    sleep 0.15
-    hold_button 1 0.15
-}
-
-stroke() {
-    xdotool mousedown 3
-    local i
-    for i in $(seq 1 $((RANDOM % 4))); do
-        xdotool mousemove_relative -- $((RANDOM % 81 - 40)) $((RANDOM % 41 - 20))
-        rand_sleep 50 400
-    done
-    xdotool mouseup 3
-}
 
 CAMERA_KEYS=(Up Down Left Right a z s x)
 random_action() {
