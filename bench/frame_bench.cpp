@@ -313,6 +313,19 @@ void profileGroups(const Options& o) {
                     g.triangles, g.samples / screen);
     }
     std::printf("%-40s %9.3f\n", "sum", total);
+
+    // The same frames with every fragment scissored away: what is left is the geometry work
+    // (vertex processing, clipping, binning) plus the fixed cost of a frame.
+    glScissor(0, 0, 1, 1);
+    glEnable(GL_SCISSOR_TEST);
+    std::vector<double> rolling, rest;
+    for (int r = 0; r < o.runs; ++r) {
+        rolling.push_back(timeFrames(rollingFrame, o.warmup, o.frames));
+        rest.push_back(timeFrames(restFrame, o.warmup, o.frames));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    std::printf("\nWithout fill (1x1 scissor): rolling frame %.3f ms, resting frame %.3f ms\n",
+                median(rolling), median(rest));
 }
 
 }  // namespace

@@ -39,6 +39,8 @@ void sleepMs(int ms) {
     nanosleep(&ts, nullptr);
 }
 
+// Landmark times since exec, and the time spent in the slow calls ("call:NAME" keys; their
+// counts under "count:NAME"), all in milliseconds.
 using Events = std::map<std::string, double>;
 
 std::optional<Events> readEvents(const std::string& path) {
@@ -49,6 +51,13 @@ std::optional<Events> readEvents(const std::string& path) {
     double ms;
     while (in >> name) {
         if (name == "done") return events;
+        if (name == "call") {
+            int count;
+            if (!(in >> name >> count >> ms)) return std::nullopt;
+            events["call:" + name] = ms;
+            events["count:" + name] = count;
+            continue;
+        }
         if (!(in >> ms)) return std::nullopt;
         events[name] = ms;
     }
@@ -183,6 +192,18 @@ int main(int argc, char** argv) {
         }
         if (v.empty()) std::printf("  %-36s %8s\n", p.label, "-");
         else std::printf("  %-36s %8.1f\n", p.label, median(v));
+    }
+    std::map<std::string, std::vector<double>> calls;
+    std::map<std::string, double> counts;
+    for (const Events& e : runs)
+        for (auto& [k, v] : e) {
+            if (k.rfind("call:", 0) == 0) calls[k.substr(5)].push_back(v);
+            if (k.rfind("count:", 0) == 0) counts[k.substr(6)] = v;
+        }
+    if (!calls.empty()) {
+        std::printf("time inside the slow calls until then (median ms, calls per run)\n");
+        for (auto& [name, v] : calls)
+            std::printf("  %-36s %8.1f   x%.0f\n", name.c_str(), median(v), counts[name]);
     }
     std::vector<double> total;
     for (const Events& e : runs)

@@ -42,6 +42,36 @@ static const char* const eventNames[EV_COUNT] = {
 static _Atomic int64_t eventTime[EV_COUNT];
 static atomic_int reported;
 
+/* Time spent inside the slow calls of start-up, summed per function until the first frame. */
+enum {
+    CALL_VIDEO_INIT,
+    CALL_CREATE_WINDOW,
+    CALL_DESTROY_WINDOW,
+    CALL_SHOW_WINDOW,
+    CALL_FULLSCREEN,
+    CALL_GL_CONTEXT,
+    CALL_JPEG_SCANLINES,
+    CALL_MIPMAPS,
+    CALL_AUDIO_INIT,
+    CALL_AUDIO_QUIT,
+    CALL_OPEN_AUDIO,
+    CALL_MODULE_LOAD,
+    CALL_MODULE_DURATION,
+    CALL_LOAD_WAV,
+    CALL_COUNT
+};
+
+static const char* const callNames[CALL_COUNT] = {
+    "SDL_InitSubSystem(video)", "SDL_CreateWindow", "SDL_DestroyWindow", "SDL_ShowWindow",
+    "SDL_SetWindowFullscreen",  "SDL_GL_CreateContext", "jpeg_read_scanlines",
+    "gluBuild2DMipmaps",        "SDL_InitSubSystem(audio)", "SDL_QuitSubSystem(audio)",
+    "Mix_OpenAudio",
+    "openmpt_module_create",    "openmpt_get_duration", "Mix_LoadWAV_RW",
+};
+
+static _Atomic int64_t callNs[CALL_COUNT];
+static atomic_int callCount[CALL_COUNT];
+
 static int64_t nowNs(void) {
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -54,6 +84,12 @@ static void mark(int ev) {
 }
 
 static int seen(int ev) { return atomic_load(&eventTime[ev]) != 0; }
+
+static void spent(int call, int64_t start) {
+    if (atomic_load(&reported)) return;
+    atomic_fetch_add(&callNs[call], nowNs() - start);
+    atomic_fetch_add(&callCount[call], 1);
+}
 
 static void notePath(const char* path) {
     if (!path) return;
@@ -72,12 +108,18 @@ static void report(void) {
     const char* t0s = getenv("KINESIS_PROBE_T0");
     if (!out || !t0s) return;
     int64_t t0 = strtoll(t0s, NULL, 10);
-    char buf[2048];
+    char buf[4096];
     int len = 0;
     for (int i = 0; i < EV_COUNT; ++i) {
         int64_t t = atomic_load(&eventTime[i]);
         if (!t) continue;
         len += snprintf(buf + len, sizeof buf - len, "%s %.3f\n", eventNames[i], (t - t0) / 1e6);
+    }
+    for (int i = 0; i < CALL_COUNT; ++i) {
+        int n = atomic_load(&callCount[i]);
+        if (!n) continue;
+        len += snprintf(buf + len, sizeof buf - len, "call %s %d %.3f\n", callNames[i], n,
+                        atomic_load(&callNs[i]) / 1e6);
     }
     len += snprintf(buf + len, sizeof buf - len, "done\n");
     /* Written with raw system calls so that our own open hooks stay out of it. */
@@ -164,7 +206,7 @@ int openat(int dir, const char* path, int flags, ...) {
 /* ---- SDL (declared here: the probe needs no SDL headers) ---- */
 
 typedef struct SDL_Window SDL_Window;
-enum { PROBE_SDL_INIT_AUDIO = 0x10 };
+enum { PROBE_SDL_INIT_AUDIO = 0x10, PROBE_SDL_INIT_VIDEO = 0x20 };
 
 int SDL_Init(uint32_t flags) {
     static int (*real)(uint32_t);
@@ -179,7 +221,19 @@ int SDL_InitSubSystem(uint32_t flags) {
     if (!real) real = (int (*)(uint32_t))dlsym(RTLD_NEXT, "SDL_InitSubSystem");
     mark(EV_SDL_INIT);
     if (flags & PROBE_SDL_INIT_AUDIO) mark(EV_AUDIO);
-    return real(flags);
+    int64_t start = nowNs();
+    int r = real(flags);
+    if (flags & PROBE_SDL_INIT_AUDIO) spent(CALL_AUDIO_INIT, start);
+    if (flags & PROBE_SDL_INIT_VIDEO) spent(CALL_VIDEO_INIT, start);
+    return r;
+}
+
+void SDL_QuitSubSystem(uint32_t flags) {
+    static void (*real)(uint32_t);
+    if (!real) real = (void (*)(uint32_t))dlsym(RTLD_NEXT, "SDL_QuitSubSystem");
+    int64_t start = nowNs();
+    real(flags);
+    if (flags & PROBE_SDL_INIT_AUDIO) spent(CALL_AUDIO_QUIT, start);
 }
 
 SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, uint32_t flags) {
@@ -188,21 +242,114 @@ SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, uint
         real = (SDL_Window * (*)(const char*, int, int, int, int, uint32_t))
             dlsym(RTLD_NEXT, "SDL_CreateWindow");
     mark(EV_WINDOW);
-    return real(title, x, y, w, h, flags);
+    int64_t start = nowNs();
+    SDL_Window* r = real(title, x, y, w, h, flags);
+    spent(CALL_CREATE_WINDOW, start);
+    return r;
+}
+
+void SDL_DestroyWindow(SDL_Window* window) {
+    static void (*real)(SDL_Window*);
+    if (!real) real = (void (*)(SDL_Window*))dlsym(RTLD_NEXT, "SDL_DestroyWindow");
+    int64_t start = nowNs();
+    real(window);
+    spent(CALL_DESTROY_WINDOW, start);
+}
+
+void SDL_ShowWindow(SDL_Window* window) {
+    static void (*real)(SDL_Window*);
+    if (!real) real = (void (*)(SDL_Window*))dlsym(RTLD_NEXT, "SDL_ShowWindow");
+    int64_t start = nowNs();
+    real(window);
+    spent(CALL_SHOW_WINDOW, start);
+}
+
+int SDL_SetWindowFullscreen(SDL_Window* window, uint32_t flags) {
+    static int (*real)(SDL_Window*, uint32_t);
+    if (!real) real = (int (*)(SDL_Window*, uint32_t))dlsym(RTLD_NEXT, "SDL_SetWindowFullscreen");
+    int64_t start = nowNs();
+    int r = real(window, flags);
+    spent(CALL_FULLSCREEN, start);
+    return r;
 }
 
 void* SDL_GL_CreateContext(SDL_Window* window) {
     static void* (*real)(SDL_Window*);
     if (!real) real = (void* (*)(SDL_Window*))dlsym(RTLD_NEXT, "SDL_GL_CreateContext");
     mark(EV_CONTEXT);
-    return real(window);
+    int64_t start = nowNs();
+    void* r = real(window);
+    spent(CALL_GL_CONTEXT, start);
+    return r;
 }
 
 int Mix_OpenAudio(int frequency, uint16_t format, int channels, int chunk) {
     static int (*real)(int, uint16_t, int, int);
     if (!real) real = (int (*)(int, uint16_t, int, int))dlsym(RTLD_NEXT, "Mix_OpenAudio");
     mark(EV_AUDIO);
-    return real(frequency, format, channels, chunk);
+    int64_t start = nowNs();
+    int r = real(frequency, format, channels, chunk);
+    spent(CALL_OPEN_AUDIO, start);
+    return r;
+}
+
+typedef struct SDL_RWops SDL_RWops;
+void* Mix_LoadWAV_RW(SDL_RWops* src, int freesrc) {
+    static void* (*real)(SDL_RWops*, int);
+    if (!real) real = (void* (*)(SDL_RWops*, int))dlsym(RTLD_NEXT, "Mix_LoadWAV_RW");
+    int64_t start = nowNs();
+    void* r = real(src, freesrc);
+    spent(CALL_LOAD_WAV, start);
+    return r;
+}
+
+/* ---- libopenmpt ---- */
+
+typedef void* (*ModuleCreateFn)(const void*, size_t, void*, void*, void*, void*, int*,
+                                const char**, const void*);
+void* openmpt_module_create_from_memory2(const void* data, size_t size, void* log, void* logUser,
+                                         void* err, void* errUser, int* error,
+                                         const char** message, const void* ctls) {
+    static ModuleCreateFn real;
+    if (!real) real = (ModuleCreateFn)dlsym(RTLD_NEXT, "openmpt_module_create_from_memory2");
+    int64_t start = nowNs();
+    void* r = real(data, size, log, logUser, err, errUser, error, message, ctls);
+    spent(CALL_MODULE_LOAD, start);
+    return r;
+}
+
+double openmpt_module_get_duration_seconds(void* module) {
+    static double (*real)(void*);
+    if (!real) real = (double (*)(void*))dlsym(RTLD_NEXT, "openmpt_module_get_duration_seconds");
+    int64_t start = nowNs();
+    double r = real(module);
+    spent(CALL_MODULE_DURATION, start);
+    return r;
+}
+
+/* ---- libjpeg and GLU ---- */
+
+unsigned int jpeg_read_scanlines(void* info, unsigned char** lines, unsigned int maxLines) {
+    static unsigned int (*real)(void*, unsigned char**, unsigned int);
+    if (!real)
+        real = (unsigned int (*)(void*, unsigned char**, unsigned int))dlsym(RTLD_NEXT,
+                                                                             "jpeg_read_scanlines");
+    int64_t start = nowNs();
+    unsigned int r = real(info, lines, maxLines);
+    spent(CALL_JPEG_SCANLINES, start);
+    return r;
+}
+
+int gluBuild2DMipmaps(unsigned int target, int internalFormat, int width, int height,
+                      unsigned int format, unsigned int type, const void* data) {
+    static int (*real)(unsigned int, int, int, int, unsigned int, unsigned int, const void*);
+    if (!real)
+        real = (int (*)(unsigned int, int, int, int, unsigned int, unsigned int, const void*))
+            dlsym(RTLD_NEXT, "gluBuild2DMipmaps");
+    int64_t start = nowNs();
+    int r = real(target, internalFormat, width, height, format, type, data);
+    spent(CALL_MIPMAPS, start);
+    return r;
 }
 
 int Mix_OpenAudioDevice(int frequency, uint16_t format, int channels, int chunk,
