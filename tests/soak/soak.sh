@@ -6,7 +6,9 @@
 #
 #   SOAK_SECONDS   length of the random phase (default 60)
 #   SOAK_SEED      seed of the input sequence (default: random; printed for a rerun)
-#   SOAK_RSS_SLACK_KB  allowed growth of the resident set after warm-up (default 12288)
+#   SOAK_RSS_SLACK_KB  allowed growth of the anonymous resident memory after warm-up, where a
+#                      leak shows (default 12288; library pages are left out, as they only
+#                      come in as code paths are first used)
 . "${KINESIS_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}/tests/e2e/lib_xvfb.sh"
 . "$KINESIS_SOURCE_DIR/tests/soak/lib_drive.sh"
 
@@ -64,9 +66,9 @@ sleep 1
 hold_key Escape 0.15
 sleep 0.5
 check_health
-rss_base=$(proc_field VmRSS)
+rss_base=$(proc_field RssAnon)
 rss_max=$rss_base
-echo "soak: resident after warm-up ${rss_base} kB"
+echo "soak: anonymous resident after warm-up ${rss_base} kB (all resident $(proc_field VmRSS) kB)"
 
 actions=0
 start=$SECONDS
@@ -76,7 +78,7 @@ while [ $((SECONDS - start)) -lt "$SOAK_SECONDS" ]; do
     actions=$((actions + 1))
     if [ "$SECONDS" -ge "$next_check" ]; then
         check_health
-        rss=$(proc_field VmRSS)
+        rss=$(proc_field RssAnon)
         [ "$rss" -gt "$rss_max" ] && rss_max=$rss
         next_check=$((SECONDS + 3))
     fi
@@ -86,15 +88,16 @@ check_health
 # Leave everything up, go back to the menu, and quit from there.
 xdotool mouseup 1 mouseup 3 2>/dev/null
 for k in "${CAMERA_KEYS[@]}"; do xdotool keyup "$k"; done
-rss_end=$(proc_field VmRSS)
+rss_end=$(proc_field RssAnon)
+all_end=$(proc_field VmRSS)
 hwm=$(proc_field VmHWM)
 hold_key Escape 0.15
 sleep 0.5
 hold_key F12 0.2
 game_wait 15
-echo "soak: $actions actions; resident ${rss_base} kB after warm-up, ${rss_end} kB at the end," \
-     "${rss_max} kB at most; peak ${hwm} kB"
+echo "soak: $actions actions; anonymous resident ${rss_base} kB after warm-up, ${rss_end} kB at" \
+     "the end, ${rss_max} kB at most; all resident ${all_end} kB at the end, peak ${hwm} kB"
 [ "$GAME_STATUS" -eq 0 ] || fail "exit status $GAME_STATUS after ESC, F12"
 [ $((rss_end - rss_base)) -le "$SOAK_RSS_SLACK_KB" ] ||
-    fail "resident memory grew by $((rss_end - rss_base)) kB after warm-up"
+    fail "anonymous resident memory grew by $((rss_end - rss_base)) kB after warm-up"
 echo "soak passed"
