@@ -47,21 +47,17 @@ struct World {
 
 void resetWorld();
 
+// Never destroyed: devices held by static objects (the game's window) are released at
+// process exit, after the statics made during the run are gone.
 World& world() {
-    static World state;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
+    static World* state = [] {
         fake::onReset(resetWorld);
-    }
-    return state;
+        return new World;
+    }();
+    return *state;
 }
 
-void resetWorld() {
-    // Keep the registration; everything else goes back to the defaults.
-    World& w = world();
-    w = World{};
-}
+void resetWorld() { world() = World{}; }
 
 const char* kindName(InputDeviceKind kind) {
     switch (kind) {
