@@ -17,7 +17,6 @@
 #include "app/globals.h"
 #include "fake_control.h"
 #include "game/table.h"
-#include "os/cp1254.h"
 
 namespace {
 
