@@ -297,7 +297,9 @@ std::vector<uint8_t> makeMusic() {
         }
         for (const Note& n : melodies[p]) {
             const int row = p * ROWS + n.row;
-            song.note(row, MELODY + melodyChannel, n.midi, I_PIANO, 42, 0x90);
+            // A player's touch: bar downbeats a little stronger, off-beats softer.
+            const int touch = n.row % 16 == 0 ? 46 : n.row % 4 == 0 ? 42 : 36;
+            song.note(row, MELODY + melodyChannel, n.midi, I_PIANO, touch, 0x90);
             song.keyOff(row + n.length, MELODY + melodyChannel);
             melodyChannel ^= 1;
         }
@@ -336,7 +338,8 @@ std::vector<uint8_t> makeHitSound() {
         double tail = std::min(1.0, (0.07 - t) / 0.01);
         v[i] = s * std::min(1.0, t / 0.0002) * tail;
     }
-    std::vector<int16_t> pcm = toPcm(v, 0.85);
+    // Headroom for the music and for several clicks at once in the mixer.
+    std::vector<int16_t> pcm = toPcm(v, 0.7);
 
     std::vector<uint8_t> out;
     auto u32 = [&](uint32_t x) {
