@@ -165,10 +165,28 @@ wait_for_window() {
     return 1
 }
 
-# box_windows: ids of the message boxes that are up (windows titled "Hata"; SDL titles them
-# with a UTF-8 name property that xdotool's name search does not read).
+# box_windows [TITLE]: ids of the message boxes that are up, titled TITLE (default "Hata").
+# SDL names a box with a UTF-8 property that xdotool's name search does not read, and gives
+# it no class, which tells it from the game's window of the same title.
 box_windows() {
-    xwininfo -root -tree 2>/dev/null | awk '/"Hata": \(/ { print $1 }'
+    local title=${1:-Hata}
+    xwininfo -root -tree 2>/dev/null | awk -v want="\"$title\": ()" 'index($0, want) { print $1 }'
+}
+
+# answer_box TITLE [SECONDS]: waits for a message box titled TITLE and answers it with the
+# Return key. False when none came up in time.
+answer_box() {
+    local title=$1 limit=${2:-10} i id
+    for i in $(seq 1 $((limit * 10))); do
+        id=$(box_windows "$title" | head -n 1)
+        if [ -n "$id" ]; then
+            xdotool windowfocus --sync "$id" 2>/dev/null
+            xdotool key Return 2>/dev/null
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
 }
 
 # dismiss_boxes [SECONDS]: answers every message box titled "Hata" with the Return key until

@@ -112,4 +112,19 @@ kill -s TERM "$GAME_PID"
 game_wait 10
 signal_during_box "desktop mode"
 
+_e2e_kill "$XVFB_PID"
+XVFB_PID=
+
+# ---- A screen smaller than the game: the box titled "Hata", then the two start-up boxes ----
+xvfb_start 800x600x24
+game_start
+wait_for_window "Kinesis 0.01" >/dev/null || fail "no window on the small screen"
+answer_box "Hata" || fail "no box titled Hata when full screen cannot be had"
+wait_for_window "Kinesis 0.01" 2 >/dev/null || fail "the window did not stay up after the first box"
+answer_box "Kinesis 0.01" || fail "no second box, titled with the caption"
+answer_box "Kinesis 0.01" || fail "no third box, titled with the caption"
+game_wait 10
+[ "$GAME_STATUS" -eq 0 ] || fail "a failed start on a small screen gave exit code $GAME_STATUS"
+echo "ok: on a screen too small the three boxes come in turn and the exit code is 0"
+
 echo "window: all passed"
