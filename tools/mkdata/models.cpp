@@ -102,7 +102,7 @@ MeshBuilder makeFrame() {
     const float lz[2] = {NOSE_ZLO - 24, NOSE_ZHI + 24};
     for (float x : lx)
         for (float z : lz)
-            m.lathe(leg, 12, {x, 0, z}, {0, 1, 0}, true, 0.5f, 1.0f / 150, WOOD_T0 + 0.05f);
+            m.lathe(leg, 10, {x, 0, z}, {0, 1, 0}, true, 0.5f, 1.0f / 150, WOOD_T0 + 0.05f);
     return m;
 }
 
@@ -186,11 +186,10 @@ const Placement RACKS[2] = {{0, {0, 0, -572}}, {-PI / 2, {572, 0, 0}}};
 MeshBuilder makeRackCues() {
     // Whole cues standing in the rack, drawn with orta.jpg alone: its last band holds a
     // butt of dark wood.
-    // Seen from afar only: fewer sides and rings than the cue in play.
+    // Seen from afar only (a few pixels wide): six sides and the fewest rings.
     std::vector<ProfilePoint> cue = {
-        {0.0f, 0, 0.012f},    {1.9f, 1.4f, 0.05f},  {2.0f, 1.4f, 0.07f}, {2.0f, 5.5f, 0.13f},
-        {2.0f, 5.5f, 0.15f},  {2.8f, 118, 0.68f},   {3.05f, 118, 0.70f}, {3.05f, 120, 0.72f},
-        {3.1f, 120, 0.74f},   {4.3f, 247, 0.985f},  {0.0f, 251, 0.995f}};
+        {0.0f, 0, 0.012f},   {2.0f, 1.4f, 0.07f}, {2.0f, 5.5f, 0.13f},  {2.8f, 118, 0.68f},
+        {3.05f, 120, 0.72f}, {4.3f, 247, 0.985f}, {0.0f, 251, 0.995f}};
     MeshBuilder one;
     const int count = 6;
     for (int i = 0; i < count; ++i) {
@@ -199,7 +198,7 @@ MeshBuilder makeRackCues() {
         // Axis points down from the tip; the butt rests on the base board.
         Vec3 butt{x, FLOOR_Y + 7, 0};
         Vec3 tip = butt - axis * 251;
-        one.lathe(cue, 8, tip, axis, true, 1.0f, 1, 0, true, 0.13f * i);
+        one.lathe(cue, 6, tip, axis, true, 1.0f, 1, 0, true, 0.13f * i);
     }
     MeshBuilder m;
     for (const auto& where : RACKS) m.append(one, where);
