@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     picture(pictures, "masa.jpg", makeTableWood());
     picture(pictures, "mavi.jpg", makeFelt());
     picture(pictures, "tavan.jpg", makeCeiling());
-    picture(pictures, "beyaz.jpg", makeBallMatcap({0.93f, 0.91f, 0.85f}, 35));
+    picture(pictures, "beyaz.jpg", makeBallMatcap({0.98f, 0.97f, 0.93f}, 35));
     picture(pictures, "sari.jpg", makeBallMatcap({0.95f, 0.74f, 0.10f}, 35));
     picture(pictures, "kirmizi.jpg", makeRedBall());
     picture(pictures, "yer.jpg", makeFloorBoards());

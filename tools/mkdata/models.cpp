@@ -37,7 +37,7 @@ MeshBuilder makeCloth() {
     // Bed: a grid at the cloth height reaching under the cushions.
     const float x0 = NOSE_XLO - CUSHION_BACK, x1 = NOSE_XHI + CUSHION_BACK;
     const float z0 = NOSE_ZLO - CUSHION_BACK, z1 = NOSE_ZHI + CUSHION_BACK;
-    const int nx = 24, nz = 14;
+    const int nx = 18, nz = 10;  // fine enough for the lighting to vary smoothly
     const float k = 1.0f / 96;
     for (int i = 0; i < nx; ++i)
         for (int j = 0; j < nz; ++j) {

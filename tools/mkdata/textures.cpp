@@ -129,7 +129,7 @@ Image makeBallMatcap(Rgb base, float pitchDegrees) {
             // Reflected surroundings: the cloth below, a dim room above, a bright lamp.
             Rgb env = e < 0 ? mix(Rgb{0.30f, 0.28f, 0.26f}, Rgb{0.12f, 0.30f, 0.68f}, smoothstep(0, -0.3f, e))
                             : mix(Rgb{0.36f, 0.30f, 0.24f}, Rgb{0.16f, 0.12f, 0.09f}, smoothstep(0, 0.6f, e));
-            float diffuse = 0.72f + 0.28f * std::max(0.0f, dot(N, lamp));
+            float diffuse = 0.78f + 0.22f * std::max(0.0f, dot(N, lamp));
             float facing = std::max(0.0f, N.z);
             float fresnel = 0.05f + 0.5f * std::pow(1 - facing, 3.0f);
             Rgb c = base * (diffuse * (1 - fresnel)) + env * fresnel;
