@@ -156,48 +156,41 @@ int __libc_start_main(MainFn main, int argc, char** argv, void (*init)(void),
 
 /* ---- files ---- */
 
-FILE* fopen(const char* path, const char* mode) {
-    static FILE* (*real)(const char*, const char*);
-    if (!real) real = (FILE * (*)(const char*, const char*)) dlsym(RTLD_NEXT, "fopen");
-    notePath(path);
-    return real(path, mode);
+/* Each hook notes the path and passes the call on unchanged. */
+#define FOPEN_HOOK(name)                                                                \
+    FILE* name(const char* path, const char* mode) {                                   \
+        static FILE* (*real)(const char*, const char*);                                \
+        if (!real) real = (FILE * (*)(const char*, const char*)) dlsym(RTLD_NEXT, #name); \
+        notePath(path);                                                                 \
+        return real(path, mode);                                                        \
+    }
+FOPEN_HOOK(fopen)
+FOPEN_HOOK(fopen64)
+
+static mode_t modeArgument(int flags, va_list ap) {
+    return (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, mode_t) : 0;
 }
 
-FILE* fopen64(const char* path, const char* mode) {
-    static FILE* (*real)(const char*, const char*);
-    if (!real) real = (FILE * (*)(const char*, const char*)) dlsym(RTLD_NEXT, "fopen64");
-    notePath(path);
-    return real(path, mode);
-}
-
-int open(const char* path, int flags, ...) {
-    static int (*real)(const char*, int, ...);
-    if (!real) real = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, "open");
-    va_list ap;
-    va_start(ap, flags);
-    mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, mode_t) : 0;
-    va_end(ap);
-    notePath(path);
-    return real(path, flags, mode);
-}
-
-int open64(const char* path, int flags, ...) {
-    static int (*real)(const char*, int, ...);
-    if (!real) real = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, "open64");
-    va_list ap;
-    va_start(ap, flags);
-    mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, mode_t) : 0;
-    va_end(ap);
-    notePath(path);
-    return real(path, flags, mode);
-}
+#define OPEN_HOOK(name)                                                           \
+    int name(const char* path, int flags, ...) {                                  \
+        static int (*real)(const char*, int, ...);                                \
+        if (!real) real = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, #name); \
+        va_list ap;                                                               \
+        va_start(ap, flags);                                                      \
+        mode_t mode = modeArgument(flags, ap);                                    \
+        va_end(ap);                                                               \
+        notePath(path);                                                           \
+        return real(path, flags, mode);                                           \
+    }
+OPEN_HOOK(open)
+OPEN_HOOK(open64)
 
 int openat(int dir, const char* path, int flags, ...) {
     static int (*real)(int, const char*, int, ...);
     if (!real) real = (int (*)(int, const char*, int, ...))dlsym(RTLD_NEXT, "openat");
     va_list ap;
     va_start(ap, flags);
-    mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, mode_t) : 0;
+    mode_t mode = modeArgument(flags, ap);
     va_end(ap);
     notePath(path);
     return real(dir, path, flags, mode);
