@@ -7,14 +7,14 @@
 #   SOAK_SECONDS   length of the random phase (default 60)
 #   SOAK_SEED      seed of the input sequence (default: random; printed for a rerun)
 #   SOAK_RSS_SLACK_KB  allowed growth of the anonymous resident memory after warm-up, where a
-#                      leak shows (default 12288; library pages are left out, as they only
+#                      leak shows (default 8192; library pages are left out, as they only
 #                      come in as code paths are first used)
 . "${KINESIS_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}/tests/e2e/lib_xvfb.sh"
 . "$KINESIS_SOURCE_DIR/tests/soak/lib_drive.sh"
 
 : "${SOAK_SECONDS:=60}"
 : "${SOAK_SEED:=$(( $(date +%s) % 100000 ))}"
-: "${SOAK_RSS_SLACK_KB:=12288}"
+: "${SOAK_RSS_SLACK_KB:=8192}"
 RANDOM=$SOAK_SEED
 echo "soak: ${SOAK_SECONDS}s, seed $SOAK_SEED"
 
