@@ -38,4 +38,12 @@ HRESULT setAxisProperty(AxisProperties (&axes)[JOYSTICK_AXIS_COUNT], const GUID*
 // saturation it reads the end; in between the remaining travel is stretched over the range.
 LONG scaleAxis(int32_t raw, const AxisProperties& axis);
 
+// Fills a device record for one attached joystick: a zeroed record of the right size, the
+// joystick type with its subtype in bits 8..15, and the name for both name fields.
+void describeJoystick(DIDEVICEINSTANCEA* info, const GUID& instance, const GUID& product,
+                      DWORD subtype, const char* name);
+
+// Fills a device record for the system keyboard or mouse.
+void describeSystemDevice(InputDeviceKind kind, DIDEVICEINSTANCEA* info);
+
 }  // namespace oscommon

@@ -1,5 +1,7 @@
 // The standard data formats, identities and property rules shared by both input backends.
 #include <array>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 
 #include "common/dinput_common.h"
@@ -133,6 +135,28 @@ LONG scaleAxis(int32_t raw, const AxisProperties& axis) {
     double centre = (static_cast<double>(axis.max) + axis.min) / 2.0;
     double value = centre + (n < 0 ? -magnitude : magnitude) * half;
     return static_cast<LONG>(std::lround(value));
+}
+
+void describeJoystick(DIDEVICEINSTANCEA* info, const GUID& instance, const GUID& product,
+                      DWORD subtype, const char* name) {
+    std::memset(info, 0, sizeof(*info));
+    info->dwSize = sizeof(*info);
+    info->guidInstance = instance;
+    info->guidProduct = product;
+    info->dwDevType = DIDEVTYPE_JOYSTICK | (subtype << 8);
+    std::snprintf(info->tszInstanceName, sizeof(info->tszInstanceName), "%s", name);
+    std::snprintf(info->tszProductName, sizeof(info->tszProductName), "%s", name);
+}
+
+void describeSystemDevice(InputDeviceKind kind, DIDEVICEINSTANCEA* info) {
+    const bool keyboard = kind == InputDeviceKind::Keyboard;
+    std::memset(info, 0, sizeof(*info));
+    info->dwSize = sizeof(*info);
+    info->guidInstance = info->guidProduct = keyboard ? GUID_SysKeyboard : GUID_SysMouse;
+    info->dwDevType = keyboard ? DIDEVTYPE_KEYBOARD : DIDEVTYPE_MOUSE;
+    const char* name = keyboard ? "Keyboard" : "Mouse";
+    std::snprintf(info->tszInstanceName, sizeof(info->tszInstanceName), "%s", name);
+    std::snprintf(info->tszProductName, sizeof(info->tszProductName), "%s", name);
 }
 
 }  // namespace oscommon

@@ -212,28 +212,14 @@ public:
     }
 
     static void describe(InputDeviceKind kind, int index, DIDEVICEINSTANCEA* info) {
-        std::memset(info, 0, sizeof(*info));
-        info->dwSize = sizeof(*info);
-        switch (kind) {
-        case InputDeviceKind::Keyboard:
-            info->guidInstance = info->guidProduct = GUID_SysKeyboard;
-            info->dwDevType = DIDEVTYPE_KEYBOARD;
-            std::strcpy(info->tszInstanceName, "Keyboard");
-            break;
-        case InputDeviceKind::Mouse:
-            info->guidInstance = info->guidProduct = GUID_SysMouse;
-            info->dwDevType = DIDEVTYPE_MOUSE;
-            std::strcpy(info->tszInstanceName, "Mouse");
-            break;
-        case InputDeviceKind::Joystick:
-            info->guidInstance = joystickGuid(index);
-            info->guidProduct = joystickProduct;
-            info->dwDevType = DIDEVTYPE_JOYSTICK | (DWORD{world().joystickSubtype} << 8);
-            std::snprintf(info->tszInstanceName, sizeof(info->tszInstanceName), "Joystick %d",
-                          index + 1);
-            break;
+        if (kind != InputDeviceKind::Joystick) {
+            oscommon::describeSystemDevice(kind, info);
+            return;
         }
-        std::strcpy(info->tszProductName, info->tszInstanceName);
+        char name[32];
+        std::snprintf(name, sizeof(name), "Joystick %d", index + 1);
+        oscommon::describeJoystick(info, joystickGuid(index), joystickProduct,
+                                   DWORD{world().joystickSubtype}, name);
     }
 
 private:

@@ -144,17 +144,15 @@ DWORD joystickSubtype(SDL_JoystickType type) {
     }
 }
 
-void describeJoystick(int index, DIDEVICEINSTANCEA* info) {
-    std::memset(info, 0, sizeof(*info));
-    info->dwSize = sizeof(*info);
-    info->guidInstance = joystickInstanceGuid(SDL_JoystickGetDeviceInstanceID(index));
+void describeJoystickAt(int index, DIDEVICEINSTANCEA* info) {
     SDL_JoystickGUID product = SDL_JoystickGetDeviceGUID(index);
     static_assert(sizeof(product.data) == sizeof(GUID));
-    std::memcpy(&info->guidProduct, product.data, sizeof(GUID));
-    info->dwDevType = DIDEVTYPE_JOYSTICK | (joystickSubtype(SDL_JoystickGetDeviceType(index)) << 8);
+    GUID productGuid;
+    std::memcpy(&productGuid, product.data, sizeof(GUID));
     const char* name = SDL_JoystickNameForIndex(index);
-    std::snprintf(info->tszInstanceName, sizeof(info->tszInstanceName), "%s", name ? name : "Joystick");
-    std::snprintf(info->tszProductName, sizeof(info->tszProductName), "%s", info->tszInstanceName);
+    oscommon::describeJoystick(info, joystickInstanceGuid(SDL_JoystickGetDeviceInstanceID(index)),
+                               productGuid, joystickSubtype(SDL_JoystickGetDeviceType(index)),
+                               name ? name : "Joystick");
 }
 
 DWORD povFromHat(Uint8 hat) {
@@ -265,20 +263,10 @@ public:
 
     HRESULT GetDeviceInfo(DIDEVICEINSTANCEA* info) override {
         if (!info || info->dwSize != sizeof(DIDEVICEINSTANCEA)) return DIERR_INVALIDPARAM;
-        std::memset(info, 0, sizeof(*info));
-        info->dwSize = sizeof(*info);
         switch (kind_) {
         case InputDeviceKind::Keyboard:
-            info->guidInstance = info->guidProduct = GUID_SysKeyboard;
-            info->dwDevType = DIDEVTYPE_KEYBOARD;
-            std::strcpy(info->tszInstanceName, "Keyboard");
-            std::strcpy(info->tszProductName, "Keyboard");
-            break;
         case InputDeviceKind::Mouse:
-            info->guidInstance = info->guidProduct = GUID_SysMouse;
-            info->dwDevType = DIDEVTYPE_MOUSE;
-            std::strcpy(info->tszInstanceName, "Mouse");
-            std::strcpy(info->tszProductName, "Mouse");
+            oscommon::describeSystemDevice(kind_, info);
             break;
         case InputDeviceKind::Joystick: {
             int index = -1;
@@ -286,7 +274,7 @@ public:
             for (int i = 0; i < SDL_NumJoysticks(); ++i)
                 if (SDL_JoystickGetDeviceInstanceID(i) == id) index = i;
             if (index < 0) return DIERR_INPUTLOST;
-            describeJoystick(index, info);
+            describeJoystickAt(index, info);
             break;
         }
         }
@@ -435,7 +423,7 @@ public:
         }
         if ((devType == 0 || devType == DIDEVTYPE_JOYSTICK) && joysticksReady()) {
             for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-                describeJoystick(i, &info);
+                describeJoystickAt(i, &info);
                 if (callback(&info, context) == DIENUM_STOP) break;
             }
         }
