@@ -6,9 +6,10 @@
 #
 #   SOAK_SECONDS   length of the random phase (default 60)
 #   SOAK_SEED      seed of the input sequence (default: random; printed for a rerun)
-#   SOAK_RSS_SLACK_KB  allowed growth of the anonymous resident memory after warm-up, where a
-#                      leak shows (default 8192; library pages are left out, as they only
-#                      come in as code paths are first used)
+#   SOAK_RSS_SLACK_KB  allowed growth of the anonymous resident memory, where a leak shows,
+#                      over the highest level of the settling time: the first quarter of the
+#                      run, at most 5 minutes (default 8192; library pages are left out, as
+#                      they only come in as code paths are first used)
 . "${KINESIS_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}/tests/e2e/lib_xvfb.sh"
 . "$KINESIS_SOURCE_DIR/tests/soak/lib_drive.sh"
 
@@ -66,12 +67,15 @@ sleep 1
 hold_key Escape 0.15
 sleep 0.5
 check_health
+# Allocator pools and the renderer's caches keep settling for a few minutes of play; the
+# highest level in that time is the baseline.
 rss_base=$(proc_field RssAnon)
 rss_max=$rss_base
 echo "soak: anonymous resident after warm-up ${rss_base} kB (all resident $(proc_field VmRSS) kB)"
 
 actions=0
 start=$SECONDS
+settle=$((SOAK_SECONDS / 4 < 300 ? SOAK_SECONDS / 4 : 300))
 next_check=$((SECONDS + 3))
 while [ $((SECONDS - start)) -lt "$SOAK_SECONDS" ]; do
     random_action
@@ -80,6 +84,9 @@ while [ $((SECONDS - start)) -lt "$SOAK_SECONDS" ]; do
         check_health
         rss=$(proc_field RssAnon)
         [ "$rss" -gt "$rss_max" ] && rss_max=$rss
+        if [ $((SECONDS - start)) -lt "$settle" ] && [ "$rss" -gt "$rss_base" ]; then
+            rss_base=$rss
+        fi
         next_check=$((SECONDS + 3))
     fi
 done
@@ -95,9 +102,10 @@ hold_key Escape 0.15
 sleep 0.5
 hold_key F12 0.2
 game_wait 15
-echo "soak: $actions actions; anonymous resident ${rss_base} kB after warm-up, ${rss_end} kB at" \
-     "the end, ${rss_max} kB at most; all resident ${all_end} kB at the end, peak ${hwm} kB"
+echo "soak: $actions actions; anonymous resident ${rss_base} kB at most while settling" \
+     "(${settle}s), ${rss_end} kB at the end, ${rss_max} kB at most; all resident ${all_end} kB" \
+     "at the end, peak ${hwm} kB"
 [ "$GAME_STATUS" -eq 0 ] || fail "exit status $GAME_STATUS after ESC, F12"
 [ $((rss_end - rss_base)) -le "$SOAK_RSS_SLACK_KB" ] ||
-    fail "anonymous resident memory grew by $((rss_end - rss_base)) kB after warm-up"
+    fail "anonymous resident memory grew by $((rss_end - rss_base)) kB after settling"
 echo "soak passed"
