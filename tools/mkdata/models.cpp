@@ -37,8 +37,12 @@ MeshBuilder makeCloth() {
     // Bed: a grid at the cloth height reaching under the cushions.
     const float x0 = NOSE_XLO - CUSHION_BACK, x1 = NOSE_XHI + CUSHION_BACK;
     const float z0 = NOSE_ZLO - CUSHION_BACK, z1 = NOSE_ZHI + CUSHION_BACK;
-    const int nx = 18, nz = 10;  // fine enough for the lighting to vary smoothly
-    const float k = 1.0f / 96;
+    // The lights are far above the cloth, so its lighting varies slowly: a coarse grid
+    // shows the same shading, and large triangles rasterize with fewer partial blocks.
+    const int nx = 6, nz = 4;
+    // One felt tile per 192 units keeps the texture magnified on screen in the usual
+    // views (cheaper than a trilinear lookup); the picture carries the finer grain.
+    const float k = 1.0f / 192;
     for (int i = 0; i < nx; ++i)
         for (int j = 0; j < nz; ++j) {
             float xa = x0 + (x1 - x0) * i / nx, xb = x0 + (x1 - x0) * (i + 1) / nx;
@@ -51,7 +55,7 @@ MeshBuilder makeCloth() {
     std::vector<ProfilePoint> cushion = {
         {CUSHION_BACK, RAIL_TOP}, {3.5f, RAIL_TOP}, {1.6f, 11.6f}, {0.5f, 10.3f},
         {0.0f, 8.0f},             {1.2f, 6.0f},     {6.0f, CLOTH_Y}};
-    sweepAroundTable(m, cushion, k, 0.0f, 12);
+    sweepAroundTable(m, cushion, k, 0.0f, 4);
     return m;
 }
 

@@ -55,8 +55,9 @@ Image makeFelt() {
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
-            float felt = tileFbm(u * 32, v * 32, 32, 32, 3, 21);
-            float broad = tileFbm(u * 4, v * 4, 4, 4, 2, 23);
+            // One tile spans 192 table units (see the cloth model).
+            float felt = tileFbm(u * 64, v * 64, 64, 64, 3, 21);
+            float broad = tileFbm(u * 8, v * 8, 8, 8, 2, 23);
             float weave = 0.5f + 0.25f * std::sin(x * PI) * std::sin(y * PI * 0.5f);
             float k = 0.86f + 0.16f * felt + 0.06f * broad + 0.03f * weave;
             img.at(x, y) = base * k;
