@@ -66,7 +66,8 @@ MeshBuilder makeFrame() {
         {CUSHION_BACK + 2, FRAME_BOTTOM}, {RAIL_OUT - 8, FRAME_BOTTOM}, {RAIL_OUT, FRAME_BOTTOM + 4},
         {RAIL_OUT, 8.5f},                 {RAIL_OUT - 0.6f, 10.8f},      {RAIL_OUT - 2.2f, RAIL_TOP},
         {CUSHION_BACK, RAIL_TOP}};
-    sweepAroundTable(m, rail, k, WOOD_T0, 10);
+    // Four pieces a side light the rail as evenly as more; fewer thin slivers to fill.
+    sweepAroundTable(m, rail, k, WOOD_T0, 4);
     // Underside of the bed.
     const float ux0 = NOSE_XLO - CUSHION_BACK - 2, ux1 = NOSE_XHI + CUSHION_BACK + 2;
     const float uz0 = NOSE_ZLO - CUSHION_BACK - 2, uz1 = NOSE_ZHI + CUSHION_BACK + 2;
@@ -274,7 +275,8 @@ MeshBuilder makeLamp() {
 MeshBuilder makeFloor() {
     MeshBuilder m;
     const float r = 600;
-    const int segs = 48, rings = 6;
+    // Three rings light the boards as smoothly as more: the lights are far above them.
+    const int segs = 48, rings = 3;
     const float k = 1.0f / 160;
     auto at = [&](int i, int j) {
         float a = 2 * PI * i / segs, rr = r * j / rings;
