@@ -179,7 +179,9 @@ TEST(Table, NothingOfTheTableOrRoomStandsInsideThePlayingArea) {
     for (const char* name : {"masai.bin", "masad.bin", "takalar.bin", "takasi.bin", "yer.bin"})
         for (const Tri& t : loadTriangles(name))
             for (const V3& p : t.p)
-                if (insidePlayingArea(p.x, p.z)) ASSERT_LE(p.y, -2.0 + 1e-4) << name;
+                if (insidePlayingArea(p.x, p.z)) {
+                    ASSERT_LE(p.y, -2.0 + 1e-4) << name;
+                }
     for (const Tri& t : loadTriangles("aski.bin"))
         for (const V3& p : t.p) ASSERT_GT(p.y, 200.0) << "the lamp hangs well above the balls";
 }
@@ -310,7 +312,9 @@ TEST(Room, EnclosesEveryCameraPositionAtBothCeilingSizesWithinTheFarPlane) {
             for (const V3& p : t.p) ASSERT_LT(len(p - eye), farPlane) << "beyond the far plane";
         for (const Tri& t : floor) {
             double d = rayHit(eye, {0, -1, 0}, t);
-            if (d > 0) ASSERT_GT(d, nearPlane) << "camera at the floor";
+            if (d > 0) {
+                ASSERT_GT(d, nearPlane) << "camera at the floor";
+            }
         }
     }
 }

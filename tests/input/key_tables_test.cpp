@@ -118,7 +118,9 @@ TEST_F(Tables, KeyToScanReachesShiftedCodesAndStopsAtPrintScreen) {
     for (int code = 177; code < 256; ++code) EXPECT_EQ(input->keyToScan[code], 0) << "code " << code;
     // Every produced code maps back to its own key, apart from Print Screen.
     for (auto [scan, code] : mappedScans) {
-        if (code != 175) EXPECT_EQ(input->keyToScan[code], scan) << "code " << code;
+        if (code != 175) {
+            EXPECT_EQ(input->keyToScan[code], scan) << "code " << code;
+        }
     }
 }
 
