@@ -229,7 +229,11 @@ LONG applyMode(HWND window, int width, int height) {
         }
     }
     if (found) {
-        SDL_SetWindowSize(sdl, width, height);
+        // SDL waits up to 100 ms for the size change that going full screen brings; a window
+        // already at the screen's size gets none, so it starts a pixel short.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(sdl, &w, &h);
+        SDL_SetWindowSize(sdl, width, height - (w == desktop.w && h == desktop.h ? 1 : 0));
         if (SDL_SetWindowDisplayMode(sdl, &chosen) != 0) return DISP_CHANGE_FAILED;
         if (SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN) != 0) return DISP_CHANGE_FAILED;
         modeChanged = 1;
