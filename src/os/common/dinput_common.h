@@ -2,6 +2,8 @@
 // cooperative levels and properties, and the joystick axis scaling.
 #pragma once
 
+#include <initializer_list>
+
 #include "os/dinput.h"
 
 namespace oscommon {
@@ -37,6 +39,23 @@ HRESULT setAxisProperty(AxisProperties (&axes)[JOYSTICK_AXIS_COUNT], const GUID*
 // (ten-thousandths of the half range around the centre) it reads the centre; beyond the
 // saturation it reads the end; in between the remaining travel is stretched over the range.
 LONG scaleAxis(int32_t raw, const AxisProperties& axis);
+
+// The interface query every object of both backends answers: `self` when the asked interface
+// is one the object implements (which counts a reference), E_NOINTERFACE otherwise.
+template <class Interface>
+HRESULT answerQuery(REFIID iid, void** object, Interface* self, ULONG& refs,
+                    std::initializer_list<const GUID*> implemented) {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    for (const GUID* id : implemented) {
+        if (iid == *id) {
+            ++refs;
+            *object = self;
+            return DI_OK;
+        }
+    }
+    return E_NOINTERFACE;
+}
 
 // Fills a device record for one attached joystick: a zeroed record of the right size, the
 // joystick type with its subtype in bits 8..15, and the name for both name fields.

@@ -99,11 +99,8 @@ public:
         if (!object) return E_POINTER;
         *object = nullptr;
         if (auto result = failure("QueryInterface", name())) return static_cast<HRESULT>(*result);
-        if (!(iid == IID_IUnknown || iid == IID_IDirectInputDeviceA || iid == IID_IDirectInputDevice2A))
-            return E_NOINTERFACE;
-        ++refs_;
-        *object = static_cast<IDirectInputDevice2A*>(this);
-        return DI_OK;
+        return oscommon::answerQuery(iid, object, static_cast<IDirectInputDevice2A*>(this), refs_,
+                                     {&IID_IUnknown, &IID_IDirectInputDeviceA, &IID_IDirectInputDevice2A});
     }
 
     ULONG AddRef() override { return ++refs_; }
@@ -322,12 +319,8 @@ public:
 
     HRESULT QueryInterface(REFIID iid, void** object) override {
         fake::logCall("QueryInterface(directinput)");
-        if (!object) return E_POINTER;
-        *object = nullptr;
-        if (!(iid == IID_IUnknown || iid == IID_IDirectInputA)) return E_NOINTERFACE;
-        ++refs_;
-        *object = static_cast<IDirectInputA*>(this);
-        return DI_OK;
+        return oscommon::answerQuery(iid, object, static_cast<IDirectInputA*>(this), refs_,
+                                     {&IID_IUnknown, &IID_IDirectInputA});
     }
 
     ULONG AddRef() override { return ++refs_; }

@@ -176,13 +176,8 @@ public:
     }
 
     HRESULT QueryInterface(REFIID iid, void** object) override {
-        if (!object) return E_POINTER;
-        *object = nullptr;
-        if (!(iid == IID_IUnknown || iid == IID_IDirectInputDeviceA || iid == IID_IDirectInputDevice2A))
-            return E_NOINTERFACE;
-        ++refs_;
-        *object = static_cast<IDirectInputDevice2A*>(this);
-        return DI_OK;
+        return oscommon::answerQuery(iid, object, static_cast<IDirectInputDevice2A*>(this), refs_,
+                                     {&IID_IUnknown, &IID_IDirectInputDeviceA, &IID_IDirectInputDevice2A});
     }
 
     ULONG AddRef() override { return ++refs_; }
@@ -358,12 +353,8 @@ public:
     explicit SdlDirectInput(bool ownsVideo) : ownsVideo_(ownsVideo) {}
 
     HRESULT QueryInterface(REFIID iid, void** object) override {
-        if (!object) return E_POINTER;
-        *object = nullptr;
-        if (!(iid == IID_IUnknown || iid == IID_IDirectInputA)) return E_NOINTERFACE;
-        ++refs_;
-        *object = static_cast<IDirectInputA*>(this);
-        return DI_OK;
+        return oscommon::answerQuery(iid, object, static_cast<IDirectInputA*>(this), refs_,
+                                     {&IID_IUnknown, &IID_IDirectInputA});
     }
 
     ULONG AddRef() override { return ++refs_; }
