@@ -397,19 +397,11 @@ public:
         if (!callback || (flags & ~DIEDFL_ATTACHEDONLY)) return DIERR_INVALIDPARAM;
         DIDEVICEINSTANCEA info;
         if (devType == 0 || devType == DIDEVTYPE_MOUSE) {
-            std::memset(&info, 0, sizeof(info));
-            info.dwSize = sizeof(info);
-            info.guidInstance = info.guidProduct = GUID_SysMouse;
-            info.dwDevType = DIDEVTYPE_MOUSE;
-            std::strcpy(info.tszInstanceName, "Mouse");
+            oscommon::describeSystemDevice(InputDeviceKind::Mouse, &info);
             if (callback(&info, context) == DIENUM_STOP) return DI_OK;
         }
         if (devType == 0 || devType == DIDEVTYPE_KEYBOARD) {
-            std::memset(&info, 0, sizeof(info));
-            info.dwSize = sizeof(info);
-            info.guidInstance = info.guidProduct = GUID_SysKeyboard;
-            info.dwDevType = DIDEVTYPE_KEYBOARD;
-            std::strcpy(info.tszInstanceName, "Keyboard");
+            oscommon::describeSystemDevice(InputDeviceKind::Keyboard, &info);
             if (callback(&info, context) == DIENUM_STOP) return DI_OK;
         }
         if ((devType == 0 || devType == DIDEVTYPE_JOYSTICK) && joysticksReady()) {
