@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
               encodeJpeg(16, 16, 3, gradient(16, 16, 3), {.quality = 60, .progressive = true}),
               encodeJpeg(17, 9, 3, gradient(17, 9, 3), {.quality = 50, .subsampled = true}),
               encodeJpeg(24, 16, 3, gradient(24, 16, 3), {.quality = 80, .restartRows = 1}),
-              encodeJpeg(9, 9, 3, gradient(9, 9, 3), {.quality = 70, .arithmetic = true})});
+              encodeJpeg(9, 9, 3, gradient(9, 9, 3), {.quality = 70, .arithmetic = true}),
+              // A few hundred bytes announcing 65500 x 65500 pixels.
+              fixtures::jpegAnnouncing(65500, 65500)});
     return 0;
 }

@@ -29,7 +29,8 @@ void discardMessage(j_common_ptr) {}
 
 }  // namespace
 
-bool decodeJpeg(jpeg_decompress_struct* decompressor, JpegImage& image, size_t maxPixelBytes) {
+bool decodeJpeg(jpeg_decompress_struct* decompressor, JpegImage& image, size_t maxPixelBytes,
+                uint32_t maxSide) {
     jpeg_read_header(decompressor, TRUE);
     jpeg_calc_output_dimensions(decompressor);
 
@@ -38,7 +39,8 @@ bool decodeJpeg(jpeg_decompress_struct* decompressor, JpegImage& image, size_t m
     const size_t height = decompressor->output_height;
     const size_t components = static_cast<size_t>(decompressor->output_components);
     const size_t rowBytes = width * components;
-    if (rowBytes == 0 || height == 0 || rowBytes > maxPixelBytes / height) {
+    if (rowBytes == 0 || height == 0 || rowBytes > maxPixelBytes / height || width > maxSide ||
+        height > maxSide) {
         jpeg_abort_decompress(decompressor);
         return false;
     }
@@ -84,13 +86,14 @@ std::unique_ptr<JpegImage> readJpegStream(FILE* file, const JpegReadOptions& opt
     }
     jpeg_create_decompress(&decompressor);
     jpeg_stdio_src(&decompressor, file);
-    const bool decoded = decodeJpeg(&decompressor, *image, options.maxPixelBytes);
+    const bool decoded =
+        decodeJpeg(&decompressor, *image, options.maxPixelBytes, options.maxSide);
     jpeg_destroy_decompress(&decompressor);
     if (!decoded) return nullptr;
     return image;
 }
 
-std::unique_ptr<JpegImage> loadJpegImage(const char* name) {
+std::unique_ptr<JpegImage> loadJpegImage(const char* name, const JpegReadOptions& options) {
     if (name == nullptr) return nullptr;
     const size_t length = std::strlen(name);
     if (length > NAME_BUFFER_SIZE - sizeof(SUFFIX)) return nullptr;
@@ -101,7 +104,7 @@ std::unique_ptr<JpegImage> loadJpegImage(const char* name) {
 
     FILE* file = std::fopen(fileName, "rb");
     if (file == nullptr) return nullptr;
-    std::unique_ptr<JpegImage> image = readJpegStream(file);
+    std::unique_ptr<JpegImage> image = readJpegStream(file, options);
     std::fclose(file);
     return image;
 }

@@ -67,7 +67,12 @@ std::vector<uint8_t> resample(const JpegImage& image, int32_t width, int32_t hei
 
 bool loadJpegTexture(GLuint* textureOut, const char* name) {
     if (textureOut == nullptr || name == nullptr) return false;
-    const std::unique_ptr<JpegImage> image = loadJpegImage(name);
+    // A picture GL cannot take is refused before it is decoded, as a broken file would be.
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    JpegReadOptions options;
+    if (maxSize > 0) options.maxSide = static_cast<uint32_t>(maxSize);
+    const std::unique_ptr<JpegImage> image = loadJpegImage(name, options);
     if (!image) return false;
     const GLenum format = pixelFormat(image->components);
     if (format == 0) return false;
@@ -76,8 +81,6 @@ bool loadJpegTexture(GLuint* textureOut, const char* name) {
     int32_t width = image->width, height = image->height;
     std::vector<uint8_t> resampled;
     if (!isPowerOfTwo(width) || !isPowerOfTwo(height)) {
-        GLint maxSize = 0;
-        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
         width = nearestPowerOfTwo(width);
         height = nearestPowerOfTwo(height);
         while (maxSize > 0 && (width > maxSize || height > maxSize)) {

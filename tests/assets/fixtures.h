@@ -107,6 +107,20 @@ inline size_t findMarker(const std::vector<uint8_t>& bytes, uint8_t code, size_t
     return std::string::npos;
 }
 
+// A small, valid picture whose frame header is rewritten to announce width x height: a few
+// hundred bytes that a loader trusting the header would turn into gigabytes.
+inline std::vector<uint8_t> jpegAnnouncing(int width, int height) {
+    std::vector<uint8_t> bytes = encodeJpeg(
+        8, 8, 3, rowColours(8, std::vector<std::vector<uint8_t>>(8, {200, 100, 50})), {.quality = 50});
+    const size_t sof = findMarker(bytes, 0xC0);
+    if (sof == std::string::npos) throw std::runtime_error("no frame header");
+    bytes[sof + 5] = static_cast<uint8_t>(height >> 8);
+    bytes[sof + 6] = static_cast<uint8_t>(height);
+    bytes[sof + 7] = static_cast<uint8_t>(width >> 8);
+    bytes[sof + 8] = static_cast<uint8_t>(width);
+    return bytes;
+}
+
 struct BrokenFile {
     const char* what;
     std::vector<uint8_t> bytes;

@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "assets/fixtures.h"
 #include "assets/jpeg_texture.h"
@@ -137,6 +142,87 @@ TEST(JpegDecode, PixelLimitRefusesLargerPicturesBeforeDecoding) {
     const auto bytes = redOverBlue();  // 3 x 2 x 3 = 18 bytes of pixels
     EXPECT_TRUE(decodeBytes(bytes, {.maxPixelBytes = 18}));
     EXPECT_FALSE(decodeBytes(bytes, {.maxPixelBytes = 17}));
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool SANITIZED = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+#else
+constexpr bool SANITIZED = false;
+#endif
+
+// This process's mapped address space in bytes, from /proc.
+size_t mappedBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    size_t kilobytes = 0;
+    while (status >> key) {
+        if (key == "VmSize:") {
+            status >> kilobytes;
+            break;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return kilobytes * 1024;
+}
+
+// A header announcing a huge picture costs nothing: the load fails before any buffer is
+// made. Run in a child whose address space is capped at 512 MB above what it already maps,
+// so a loader that allocates first dies there instead of swamping the machine. (The
+// sanitizers reserve terabytes up front and have their own cap on one allocation.)
+TEST(JpegDecode, HeaderAnnouncingAHugePictureIsRefusedBeforeAnyAllocation) {
+    struct Case {
+        int width, height;
+    } cases[] = {{65500, 65500}, {65500, 342}, {342, 65500}, {4737, 4737}};
+    for (const Case& c : cases) {
+        const std::string label = std::to_string(c.width) + " x " + std::to_string(c.height);
+        const auto bytes = fixtures::jpegAnnouncing(c.width, c.height);
+        ASSERT_LT(bytes.size(), 1000u);
+        const std::string name = fixtures::scratchPath("huge");
+        fixtures::writeFile(name + ".jpg", bytes);
+
+        EXPECT_FALSE(decodeBytes(bytes, {.quiet = true})) << label;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (!SANITIZED) {
+                const rlim_t cap = mappedBytes() + (rlim_t(512) << 20);
+                const rlimit limit = {cap, cap};
+                setrlimit(RLIMIT_AS, &limit);
+            }
+            std::fclose(stderr);  // libjpeg's warnings about the missing scan data
+            try {
+                _exit(loadJpegImage(name.c_str()) ? 1 : 0);
+            } catch (...) {  // never back into the test runner from the child
+                _exit(2);
+            }
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status)) << label << ": the load died with signal "
+                                       << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        EXPECT_NE(code, 1) << label << " was accepted";
+        EXPECT_NE(code, 2) << label << ": the load ran out of memory";
+        EXPECT_EQ(code, 0) << label;
+    }
+    // The same header at sizes within the budget of 4096 x 4096 four-byte pixels still
+    // decodes (the scan data is short: libjpeg only warns).
+    EXPECT_TRUE(decodeBytes(fixtures::jpegAnnouncing(64, 64), {.quiet = true}));
+    EXPECT_TRUE(decodeBytes(fixtures::jpegAnnouncing(65500, 1), {.quiet = true}));
+    EXPECT_TRUE(decodeBytes(fixtures::jpegAnnouncing(4729, 4729), {.quiet = true}));
+}
+
+TEST(JpegDecode, SideLimitRefusesLongerSidesBeforeDecoding) {
+    const auto bytes = redOverBlue();
+    EXPECT_TRUE(decodeBytes(bytes, {.maxSide = 3}));
+    EXPECT_FALSE(decodeBytes(bytes, {.maxSide = 2}));
+    EXPECT_FALSE(decodeBytes(encodeJpeg(2, 3, 3, rowColours(2, {RED, BLUE, RED})), {.maxSide = 2}));
 }
 
 // Rows of `components` bytes in a buffer with guard bytes on both sides.

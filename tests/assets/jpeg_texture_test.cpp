@@ -152,6 +152,21 @@ TEST_F(JpegTexture, FailuresLeaveTheVariableAndTheBindingAlone) {
         fixtures::writeFile(name + ".jpg", broken[i].bytes);
         files.emplace_back(broken[i].what, name);
     }
+    // Larger than GL takes on a side, or than the pixel budget: refused like a broken file.
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    ASSERT_GT(maxSize, 0);
+    ASSERT_LT(maxSize, 65500);
+    const std::pair<const char*, std::vector<uint8_t>> tooLarge[] = {
+        {"one pixel wider than GL takes", fixtures::jpegAnnouncing(maxSize + 1, 1)},
+        {"one pixel taller than GL takes", fixtures::jpegAnnouncing(1, maxSize + 1)},
+        {"65500 x 65500 announced", fixtures::jpegAnnouncing(65500, 65500)},
+    };
+    for (const auto& [what, bytes] : tooLarge) {
+        const std::string name = dir + "large" + std::to_string(files.size());
+        fixtures::writeFile(name + ".jpg", bytes);
+        files.emplace_back(what, name);
+    }
 
     GLuint sentinelTexture;
     glGenTextures(1, &sentinelTexture);

@@ -1,6 +1,8 @@
 // The real sound backend on SDL's disk output: what the player would hear ends up in a
 // file, which the tests read back.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -293,6 +295,78 @@ TEST_F(RealSound, BadFilesGiveTheirOwnResultAndNoSound) {
     FMOD::Channel* channel = nullptr;
     EXPECT_EQ(system->playSound(FMOD_CHANNEL_FREE, nullptr, false, &channel), FMOD_ERR_INVALID_PARAM);
     EXPECT_EQ(channel, nullptr);
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool SANITIZED = true;  // they reserve terabytes up front and cap allocations themselves
+#else
+constexpr bool SANITIZED = false;
+#endif
+
+// Runs `body` in a child whose address space may grow by 512 MB at most; its exit code.
+template <typename Body>
+int inCappedChild(Body body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!SANITIZED) {
+            std::ifstream status("/proc/self/status");
+            std::string key;
+            rlim_t kilobytes = 0;
+            while (status >> key && key != "VmSize:") status.ignore(1 << 12, '\n');
+            status >> kilobytes;
+            const rlim_t cap = kilobytes * 1024 + (rlim_t(512) << 20);
+            const rlimit limit = {cap, cap};
+            setrlimit(RLIMIT_AS, &limit);
+        }
+        try {
+            _exit(body());
+        } catch (...) {
+            _exit(99);
+        }
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Sizes in a sound file's header or the file's own size never turn into an allocation
+// beyond what a game sound needs.
+TEST_F(RealSound, FileSizesAreCheckedBeforeAnythingIsAllocated) {
+    // A wave whose data chunk announces 4 GB but holds 0.1 s: it plays what is there.
+    std::vector<uint8_t> wave = tinyWave();
+    const uint32_t huge = 0xFFFFFF00u;
+    for (int i = 0; i < 4; ++i) wave[40 + i] = static_cast<uint8_t>(huge >> (8 * i));
+    writeFile("veri/announces.wav", wave);
+    // A file far larger than any game sound (sparse: it takes no disk).
+    for (const char* name : {"veri/huge.wav", "veri/huge.xm"}) {
+        std::FILE* file = std::fopen(name, "wb");
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(ftruncate(fileno(file), off_t(1) << 30), 0);
+        std::fclose(file);
+    }
+
+    const int code = inCappedChild([] {
+        FMOD::System* system = nullptr;
+        if (FMOD_System_Create(&system) != FMOD_OK ||
+            system->init(32, FMOD_INIT_NORMAL, nullptr) != FMOD_OK)
+            return 10;
+        FMOD::Sound* sound = nullptr;
+        if (system->createSound("veri/announces.wav", FMOD_HARDWARE, nullptr, &sound) != FMOD_OK)
+            return 11;
+        unsigned int length = 0;
+        if (sound->getLength(&length, FMOD_TIMEUNIT_MS) != FMOD_OK || length < 90 || length > 110)
+            return 12;
+        if (system->createSound("veri/huge.wav", FMOD_HARDWARE, nullptr, &sound) != FMOD_ERR_FILE_BAD)
+            return 13;
+        if (system->createStream("veri/huge.xm", FMOD_LOOP_NORMAL, nullptr, &sound) != FMOD_ERR_FILE_BAD)
+            return 14;
+        return sound == nullptr ? 0 : 15;
+    });
+    EXPECT_NE(code, 11) << "the wave announcing 4 GB was not loaded";
+    EXPECT_NE(code, 12) << "the wave announcing 4 GB has the wrong length";
+    EXPECT_NE(code, 13) << "a 1 GB wave was not refused as a bad file";
+    EXPECT_NE(code, 14) << "a 1 GB module was not refused as a bad file";
+    EXPECT_EQ(code, 0);
 }
 
 TEST_F(RealSound, MissingMusicLeavesTheEffectsWorking) {

@@ -138,19 +138,53 @@ FMOD_RESULT fileError(int error) {
     }
 }
 
+// Far above the game's music and effect; a larger file is refused before it is read.
+constexpr size_t MAX_SOUND_FILE_BYTES = size_t(64) << 20;
+
 FMOD_RESULT readFile(const char* name, std::vector<uint8_t>& data) {
     std::FILE* file = std::fopen(name, "rb");
     if (!file) return fileError(errno);
     uint8_t buffer[65536];
     size_t got;
-    while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+    bool tooLarge = false;
+    while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0) {
+        if (got > MAX_SOUND_FILE_BYTES - data.size()) {
+            tooLarge = true;
+            break;
+        }
         data.insert(data.end(), buffer, buffer + got);
+    }
     bool failed = std::ferror(file) != 0;
     int error = errno;
     std::fclose(file);
+    if (tooLarge) return FMOD_ERR_FILE_BAD;
     if (failed) return fileError(error == ENOENT ? EIO : error);
     if (data.empty()) return FMOD_ERR_FILE_EOF;
     return FMOD_OK;
+}
+
+uint32_t readLittle32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+void writeLittle32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// The wave loader allocates each chunk at the length its header gives, before it finds the
+// file shorter: a chunk announcing more than the file holds is cut to what is there, which
+// is what the loader would make of it anyway, without the gigabytes.
+void clampWaveChunks(std::vector<uint8_t>& data) {
+    if (data.size() < 12 || std::memcmp(data.data(), "RIFF", 4) != 0 ||
+        std::memcmp(data.data() + 8, "WAVE", 4) != 0)
+        return;
+    size_t at = 12;
+    while (at + 8 <= data.size()) {
+        const size_t room = data.size() - at - 8;
+        if (readLittle32(&data[at + 4]) > room) writeLittle32(&data[at + 4], uint32_t(room));
+        const size_t length = readLittle32(&data[at + 4]);
+        at += 8 + length + (length & 1);
+    }
 }
 
 SdlSound* self(FMOD::Sound* sound) { return static_cast<SdlSound*>(sound); }
@@ -188,6 +222,7 @@ FMOD_RESULT createSoundObject(const char* name, FMOD_MODE mode, bool stream, FMO
         if (!made.module) return FMOD_ERR_FORMAT;
         applyLoop(&made);
     } else {
+        clampWaveChunks(data);
         made.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1);
         if (!made.chunk) return FMOD_ERR_FORMAT;
     }
