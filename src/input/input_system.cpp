@@ -16,8 +16,15 @@ constexpr DWORD FOREGROUND_SHARED = DISCL_NONEXCLUSIVE | DISCL_FOREGROUND;
 
 bool isDown(BYTE state) { return (state & 0x80) != 0; }
 
-// Truncates toward zero, as the counts are formed in floating point.
-int32_t scaled(int32_t value, double factor) { return static_cast<int32_t>(value * factor); }
+// Truncates toward zero, as the counts are formed in floating point, and stays within int32
+// as the sums do: a device reporting counts near the limits must not overflow the cast.
+int32_t scaled(int32_t value, double factor) {
+    const double product = value * factor;
+    if (!(product == product)) return 0;  // NaN from a NaN factor
+    if (product >= 2147483647.0) return INT32_MAX;
+    if (product <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(product);
+}
 
 int32_t accelerate(int32_t d, int32_t lowThreshold, int32_t highThreshold, double lowFactor,
                    double highFactor) {

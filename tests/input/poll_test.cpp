@@ -22,6 +22,27 @@ TEST_F(MousePoll, AccelerationPerAxis) {
     }
 }
 
+// Counts near the int32 limits, doubled by the acceleration or scaled up, stop at the limit.
+TEST_F(MousePoll, ScaledCountsStayWithinTheIntegerRange) {
+    ASSERT_EQ(start(), 0);
+    struct Case {
+        int32_t counts;
+        float sensitivity;
+        int32_t moved;
+    };
+    const Case cases[] = {{INT32_MAX, 1.0f, INT32_MAX},        {INT32_MIN, 1.0f, INT32_MIN},
+                          {INT32_MAX / 2 + 1, 1.0f, INT32_MAX}, {-(INT32_MAX / 2) - 2, 1.0f, INT32_MIN},
+                          {1000, 1e30f, INT32_MAX},             {-1000, 1e30f, INT32_MIN},
+                          {1000, -1e30f, INT32_MIN},            {1000, 0.0f, 0}};
+    for (const Case& c : cases) {
+        input->mouseSensitivity = c.sensitivity;
+        fake::queueMouseState(c.counts, c.counts, 0);
+        input->poll();
+        EXPECT_EQ(delta(), std::make_pair(c.moved, c.moved))
+            << "counts " << c.counts << " sensitivity " << c.sensitivity;
+    }
+}
+
 TEST_F(MousePoll, SensitivityScalesAfterAcceleration) {
     ASSERT_EQ(start(), 0);
     input->mouseSensitivity = 0.5f;
@@ -166,6 +187,15 @@ TEST_F(JoystickPoll, FullDeflectionAndDeadZone) {
         EXPECT_EQ(input->joystickX, x + c.deltaX);
         EXPECT_EQ(input->joystickY, y + c.deltaY);
     }
+}
+
+TEST_F(JoystickPoll, ScaledAxesStayWithinTheIntegerRange) {
+    ASSERT_EQ(start(), 0);
+    input->joystickSensitivity = 1e30f;
+    fake::queueJoystickState(1000, -1000);
+    EXPECT_EQ(input->poll(), 0);
+    EXPECT_EQ(input->joystickDeltaX, INT32_MAX);
+    EXPECT_EQ(input->joystickDeltaY, INT32_MIN);
 }
 
 TEST_F(JoystickPoll, FullRightAddsAThousandEveryPoll) {
