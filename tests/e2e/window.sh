@@ -84,6 +84,19 @@ for sig in TERM HUP INT; do
     [ "$GAME_STATUS" -eq "$want" ] || fail "SIG$sig gave status $GAME_STATUS, not $want"
     echo "ok: SIG$sig ends the game as the signal does"
 done
+# The crash signals too, after the same restore (no core files from these).
+ulimit -c 0
+for sig in SEGV BUS FPE ILL ABRT; do
+    game_start
+    wait_for_window "Kinesis 0.01" >/dev/null || fail "no window before SIG$sig"
+    dismiss_boxes >/dev/null
+    game_running || fail "the game ended by itself before SIG$sig"
+    kill -s "$sig" "$GAME_PID"
+    game_wait 10
+    want=$((128 + $(kill -l "$sig")))
+    [ "$GAME_STATUS" -eq "$want" ] || fail "SIG$sig gave status $GAME_STATUS, not $want"
+    echo "ok: SIG$sig ends the game as the signal does"
+done
 signal_during_box "full screen"
 
 # The Return key answers a box, and the game goes on.

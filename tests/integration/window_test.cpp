@@ -591,4 +591,66 @@ TEST_F(FreshProcess, TerminatingSignalEndsTheProcessAsTheSignalWould) {
     }
 }
 
+// A crash puts the display mode back too, then ends the process by its own signal. Under
+// Xvfb the mode itself cannot change, so the restore call is what is seen.
+struct CrashCase {
+    const char* name;
+    int signal;
+    bool fullScreen;
+};
+
+void announceRestore() {
+    static const char text[] = "display mode restored\n";
+    (void)!write(2, text, sizeof text - 1);
+}
+
+[[noreturn]] void crashingGame(const CrashCase& c) {
+    sdlos::setDisplayRestoreProbe(announceRestore);
+    WNDCLASSEXA wc = classNamed("Kinesis Test Class");
+    HWND w = RegisterClassExA(&wc)
+                 ? CreateWindowExA(WS_EX_TOPMOST, "Kinesis Test Class", "Kinesis 0.01", GAME_STYLE, 0,
+                                   0, 1024, 768, nullptr, nullptr, nullptr, nullptr)
+                 : nullptr;
+    if (!w) _exit(2);
+    if (c.fullScreen) {
+        DEVMODEA mode{};
+        mode.dmSize = sizeof mode;
+        mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+        mode.dmBitsPerPel = 32;
+        mode.dmPelsWidth = 1024;
+        mode.dmPelsHeight = 768;
+        if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) _exit(3);
+    }
+    switch (c.signal) {
+        case SIGSEGV: {
+            volatile int* nowhere = nullptr;
+            *nowhere = 1;
+            break;
+        }
+        case SIGILL:
+            __builtin_trap();
+        case SIGABRT:
+            std::abort();
+        default:
+            raise(c.signal);
+    }
+    _exit(0);
+}
+
+TEST_F(FreshProcess, CrashRestoresTheDisplayModeThenEndsAsTheSignalWould) {
+    const CrashCase cases[] = {
+        {"segmentation fault", SIGSEGV, true}, {"bus error", SIGBUS, true},
+        {"arithmetic fault", SIGFPE, true},    {"illegal instruction", SIGILL, true},
+        {"abort", SIGABRT, true},              {"segmentation fault in desktop mode", SIGSEGV, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fullScreen) {
+            EXPECT_EXIT(crashingGame(c), testing::KilledBySignal(c.signal), "display mode restored");
+        } else {
+            EXPECT_EXIT(crashingGame(c), testing::KilledBySignal(c.signal), "^$");
+        }
+    }
+}
+
 }  // namespace

@@ -36,6 +36,10 @@ HWND windowFromSdl(SDL_Window* window);
 // visibility and full-screen state. False (old window kept) when that fails.
 bool recreateWindow(HWND window, const GlFormat& format);
 
+// Tests: called after each window the backend takes out of full screen to restore the mode,
+// on whichever thread restores it (a crash restores from a thread of its own).
+void setDisplayRestoreProbe(void (*probe)());
+
 // A message box is up: the main thread sits in it and does not pump messages.
 void setInMessageBox(bool inside);
 

@@ -9,7 +9,11 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
+
+#include <thread>
 
 #include "common/cp1254_utf8.h"
 #include "sdl/sdl_internal.h"
@@ -91,11 +95,15 @@ volatile sig_atomic_t pendingSignal = 0;
 bool exitHooksInstalled = false;
 pid_t gameProcess = 0;  // a forked box helper inherits the hooks and must not act on them
 
+void (*restoreProbe)() = nullptr;
+
 void restoreDisplayModeNow() {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
     for (HWND w : windows) {
-        if (w->sdl && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_FULLSCREEN))
+        if (w->sdl && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_FULLSCREEN)) {
             SDL_SetWindowFullscreen(w->sdl, 0);
+            if (restoreProbe) restoreProbe();
+        }
     }
     modeChanged = 0;
 }
@@ -176,6 +184,65 @@ void onTerminate(int sig) {
     alarm(2);
 }
 
+// A crash cannot wait for the message loop, and the crashed thread may hold any lock, so the
+// handler does not touch SDL itself: it wakes a thread kept for this, gives it two seconds
+// to put the mode back, and then lets the signal end the process as it would have.
+constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int RESTORE_GRACE_MS = 2000;
+int restoreRequest[2] = {-1, -1};  // crash handler -> restorer
+int restoreDone[2] = {-1, -1};     // restorer -> crash handler
+volatile pid_t restorerThread = 0;
+
+void restorer() {
+    sigset_t async;
+    sigemptyset(&async);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGALRM}) sigaddset(&async, sig);
+    pthread_sigmask(SIG_BLOCK, &async, nullptr);
+    restorerThread = gettid();
+    char sig;
+    while (read(restoreRequest[0], &sig, 1) != 1) {
+    }
+    if (modeChanged) restoreDisplayModeNow();
+    (void)!write(restoreDone[1], &sig, 1);
+}
+
+void onCrash(int sig) {
+    // Our own process only, with a mode to restore, and never from the restorer itself.
+    if (getpid() != gameProcess || !modeChanged || restoreRequest[1] < 0 ||
+        gettid() == restorerThread)
+        dieBySignal(sig);
+    const char request = static_cast<char>(sig);
+    if (write(restoreRequest[1], &request, 1) == 1) {
+        pollfd done = {restoreDone[0], POLLIN, 0};
+        poll(&done, 1, RESTORE_GRACE_MS);
+    }
+    if (inMessageBox) endBoxHelpers();
+    dieBySignal(sig);
+}
+
+void installCrashHooks() {
+    if (pipe2(restoreRequest, O_CLOEXEC) != 0) return;
+    if (pipe2(restoreDone, O_CLOEXEC) != 0) {
+        close(restoreRequest[0]);
+        close(restoreRequest[1]);
+        restoreRequest[0] = restoreRequest[1] = -1;
+        return;
+    }
+    std::thread(restorer).detach();
+    // A stack overflow leaves no stack for the handler: the main thread gets one aside.
+    static char alternateStack[64 * 1024];
+    stack_t stack = {};
+    stack.ss_sp = alternateStack;
+    stack.ss_size = sizeof alternateStack;
+    sigaltstack(&stack, nullptr);
+    struct sigaction action {};
+    action.sa_handler = onCrash;
+    sigemptyset(&action.sa_mask);
+    // A second fault while restoring ends the process at once.
+    action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    for (int sig : CRASH_SIGNALS) sigaction(sig, &action, nullptr);
+}
+
 void serviceSignals() {
     if (pendingSignal) {
         restoreDisplayModeNow();
@@ -200,6 +267,7 @@ void installExitHooks() {
         if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
         sigaction(sig, &action, nullptr);
     }
+    installCrashHooks();
 }
 
 bool anyFullscreen() {
@@ -405,6 +473,8 @@ bool recreateWindow(HWND window, const GlFormat& format) {
         SDL_SetWindowFullscreen(fresh, oldFlags & SDL_WINDOW_FULLSCREEN_DESKTOP);
     return true;
 }
+
+void setDisplayRestoreProbe(void (*probe)()) { restoreProbe = probe; }
 
 void setInMessageBox(bool inside) {
     inMessageBox = inside ? 1 : 0;
