@@ -369,6 +369,49 @@ TEST_F(RealSound, FileSizesAreCheckedBeforeAnythingIsAllocated) {
     EXPECT_EQ(code, 0);
 }
 
+// A static that takes its time to die, standing for the rest of the program's teardown: the
+// longer the statics take, the longer the audio thread would run over freed state.
+struct SlowToDie {
+    ~SlowToDie() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
+};
+
+// Music playing and a burst of short effects ending as the process exits through exit().
+// With `slowFirst` the slow static exists before the sound system, so it dies after it.
+[[noreturn]] void effectsEndingAtExit(bool slowFirst) {
+    if (slowFirst) static SlowToDie before;
+    writeFile("veri/blip.wav", [] {
+        std::vector<uint8_t> wave = tinyWave();  // cut to 5 ms
+        const uint32_t bytes = 22050 / 200 * 2;
+        wave.resize(44 + bytes);
+        for (int i = 0; i < 4; ++i) wave[40 + i] = static_cast<uint8_t>(bytes >> (8 * i));
+        return wave;
+    }());
+    FMOD::System* system = nullptr;
+    FMOD::Sound* music = nullptr;
+    FMOD::Sound* blip = nullptr;
+    FMOD::Channel* channel = nullptr;
+    if (FMOD_System_Create(&system) != FMOD_OK ||
+        system->init(32, FMOD_INIT_NORMAL, nullptr) != FMOD_OK ||
+        system->createStream("veri/fantasy.xm", FMOD_LOOP_NORMAL, nullptr, &music) != FMOD_OK ||
+        system->createSound("veri/blip.wav", FMOD_HARDWARE, nullptr, &blip) != FMOD_OK ||
+        system->playSound(FMOD_CHANNEL_FREE, music, false, &channel) != FMOD_OK)
+        std::_Exit(2);
+    if (!slowFirst) static SlowToDie after;
+    for (int i = 0; i < 64; ++i) {
+        if (system->playSound(FMOD_CHANNEL_FREE, blip, false, &channel) != FMOD_OK) std::_Exit(3);
+        if (i % 8 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    std::exit(0);
+}
+
+TEST_F(RealSound, EffectsEndingAtExitTouchNothingFreed) {
+    GTEST_FLAG_SET(death_test_style, "fast");  // the child keeps this test's directory
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EXIT(effectsEndingAtExit(round % 2 == 0), testing::ExitedWithCode(0), "");
+    }
+}
+
 TEST_F(RealSound, MissingMusicLeavesTheEffectsWorking) {
     fs::remove("veri/fantasy.xm");
     SoundSystem sound;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -623,8 +624,11 @@ void announceRestore() {
     }
     switch (c.signal) {
         case SIGSEGV: {
-            volatile int* nowhere = nullptr;
-            *nowhere = 1;
+            // A real fault on a page that allows no access (a null pointer would be caught
+            // by the undefined-behaviour checks first).
+            void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (page == MAP_FAILED) _exit(4);
+            *static_cast<volatile int*>(page) = 1;
             break;
         }
         case SIGILL:

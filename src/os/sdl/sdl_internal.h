@@ -40,6 +40,9 @@ bool recreateWindow(HWND window, const GlFormat& format);
 // on whichever thread restores it (a crash restores from a thread of its own).
 void setDisplayRestoreProbe(void (*probe)());
 
+// Closes the sound output, so the audio thread has stopped before the statics go.
+void closeSoundOutput();
+
 // A message box is up: the main thread sits in it and does not pump messages.
 void setInMessageBox(bool inside);
 

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "os/fmod.h"
+#include "sdl/sdl_internal.h"
 
 namespace {
 
@@ -72,8 +74,10 @@ struct Mixer {
     std::deque<SdlChannel> playbacks;
 };
 
+// Never destroyed: the audio thread reads it until the device is closed, and a static that
+// dies at exit could go before that, whatever order the statics are destroyed in.
 Mixer& mixer() {
-    static Mixer m;
+    static Mixer& m = *new Mixer;
     return m;
 }
 
@@ -121,6 +125,17 @@ bool openOutput() {
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
            Mix_OpenAudio(OUTPUT_RATE, AUDIO_S16SYS, 2, OUTPUT_CHUNK) == 0;
+}
+
+// Stops the audio thread: once the device is closed no callback runs again. Runs when the
+// process ends, before the statics registered before the device opened are destroyed.
+void closeOutput() {
+    Mixer& m = mixer();
+    if (!m.open) return;
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_CloseAudio();  // halts the channels and waits for the audio thread
+    Mix_ChannelFinished(nullptr);
+    m.open = false;
 }
 
 FMOD_RESULT fileError(int error) {
@@ -223,7 +238,10 @@ FMOD_RESULT createSoundObject(const char* name, FMOD_MODE mode, bool stream, FMO
         applyLoop(&made);
     } else {
         clampWaveChunks(data);
-        made.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1);
+        // Closed here: the mixer does not free it on every path where it cannot decode.
+        SDL_RWops* source = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+        made.chunk = source ? Mix_LoadWAV_RW(source, 0) : nullptr;
+        if (source) SDL_RWclose(source);
         if (!made.chunk) return FMOD_ERR_FORMAT;
     }
     *out = &mixer().sounds.emplace_back(std::move(made));
@@ -243,6 +261,8 @@ int effectSlot() {
 }
 
 }  // namespace
+
+void sdlos::closeSoundOutput() { closeOutput(); }
 
 FMOD_RESULT FMOD_System_Create(FMOD::System** system) {
     if (!system) return FMOD_ERR_INVALID_PARAM;
@@ -275,6 +295,8 @@ FMOD_RESULT System::init(int maxChannels, FMOD_INITFLAGS, void*) {
     Mix_ChannelFinished(onChannelFinished);
     Mix_HookMusic(renderMusic, nullptr);
     m.open = true;
+    static const bool closesAtExit = std::atexit(closeOutput) == 0;
+    (void)closesAtExit;
     return FMOD_OK;
 }
 
