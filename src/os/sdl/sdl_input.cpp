@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "common/dinput_common.h"
+#include "sdl/sdl_internal.h"
 #include "os/dinput.h"
 
 using oscommon::InputDeviceKind;
@@ -173,6 +174,7 @@ class SdlDevice final : public IDirectInputDevice2A {
 public:
     SdlDevice(InputDeviceKind kind, SDL_Joystick* joystick) : kind_(kind), joystick_(joystick) {
         if (kind_ == InputDeviceKind::Mouse) SDL_AddEventWatch(watchWheel, this);
+        SDL_AddEventWatch(watchFocus, this);
     }
 
     HRESULT QueryInterface(REFIID iid, void** object) override {
@@ -188,6 +190,7 @@ public:
             if (acquired_) Unacquire();
             // Safe after SDL_Quit too: the watch list is empty then.
             if (kind_ == InputDeviceKind::Mouse) SDL_DelEventWatch(watchWheel, this);
+            SDL_DelEventWatch(watchFocus, this);
             // After SDL_Quit the joystick is closed and freed already.
             if (joystick_ && SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_JoystickClose(joystick_);
             delete this;
@@ -221,6 +224,7 @@ public:
         if (foregroundOnly() && !inFront()) return E_ACCESSDENIED;
         if (acquired_) return DI_NOEFFECT;
         acquired_ = true;
+        focusLost_ = false;
         if (kind_ == InputDeviceKind::Mouse) {
             // Relative mode keeps counts coming at the screen edge; start from no movement.
             SDL_SetRelativeMouseMode(SDL_TRUE);
@@ -242,7 +246,9 @@ public:
         if (!data || !format_ || size != format_->dwDataSize) return DIERR_INVALIDPARAM;
         if (!acquired_) return DIERR_NOTACQUIRED;
         if (videoUp()) SDL_PumpEvents();
-        bool lost = foregroundOnly() && !inFront();
+        // As the platform does, a foreground device is lost when the focus goes, even if it
+        // is back by the next read: nothing done while away carries over.
+        bool lost = foregroundOnly() && (focusLost_ || !inFront());
         if (joystick_ && !SDL_JoystickGetAttached(joystick_)) lost = true;
         if (lost) {
             Unacquire();
@@ -298,6 +304,12 @@ private:
         return 1;
     }
 
+    static int SDLCALL watchFocus(void* self, SDL_Event* event) {
+        if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            static_cast<SdlDevice*>(self)->focusLost_ = true;
+        return 1;
+    }
+
     void readKeyboard(BYTE* keys) {
         std::memset(keys, 0, 256);
         int count = 0;
@@ -310,7 +322,14 @@ private:
     void readMouse(DIMOUSESTATE* mouse) {
         int dx = 0, dy = 0;
         SDL_GetRelativeMouseState(&dx, &dy);
+        // SDL's button state follows the events it was sent; a button let go over another
+        // program's window never reaches them and would stay down. The device's real state
+        // is the display server's: the three main buttons come from it where we can ask.
         Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+        constexpr Uint32 MAIN = SDL_BUTTON_LMASK | SDL_BUTTON_RMASK | SDL_BUTTON_MMASK;
+        Uint32 server = 0;
+        if (sdlos::serverMouseButtons(SDL_GetKeyboardFocus(), &server))
+            buttons = (buttons & ~MAIN) | server;
         mouse->lX = dx;
         mouse->lY = dy;
         mouse->lZ = wheel_;
@@ -344,6 +363,7 @@ private:
     const DIDATAFORMAT* format_ = nullptr;
     DWORD cooperation_ = DISCL_NONEXCLUSIVE | DISCL_BACKGROUND;
     bool acquired_ = false;
+    bool focusLost_ = false;  // since the last acquisition
     int32_t wheel_ = 0;
     oscommon::AxisProperties axes_[oscommon::JOYSTICK_AXIS_COUNT];
 };

@@ -40,6 +40,10 @@ bool recreateWindow(HWND window, const GlFormat& format);
 // on whichever thread restores it (a crash restores from a thread of its own).
 void setDisplayRestoreProbe(void (*probe)());
 
+// The left, right and middle buttons (SDL masks) as the X server knows them at this moment;
+// false when `window` is not on an X11 display.
+bool serverMouseButtons(SDL_Window* window, Uint32* buttons);
+
 // Closes the sound output, so the audio thread has stopped before the statics go.
 void closeSoundOutput();
 

@@ -1,0 +1,104 @@
+#!/bin/bash
+# A button or key let go while another window has the focus is up when the game has it
+# again: under a window manager, the right button held in free play, another window
+# activated, the button released over it, the game activated again: no stroke and no
+# charge until the button is pressed anew. The same for a held camera key.
+. "$(dirname "$0")/lib_xvfb.sh"
+. "$(dirname "$0")/lib_play.sh"
+
+OTHER_PID=
+end_other() {
+    [ -n "$OTHER_PID" ] && kill "$OTHER_PID" 2>/dev/null
+    wait "$OTHER_PID" 2>/dev/null
+    OTHER_PID=
+}
+trap 'end_other; _e2e_cleanup' EXIT
+
+activate() {  # activate WINDOW: through the window manager, as a click on it would
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || fail "could not activate window $1"
+    sleep 0.15
+}
+
+# leave_and_return ACTION: activates the other window, does ACTION there with the pointer
+# over it, and activates the game again.
+leave_and_return() {
+    activate "$other"
+    xdotool mousemove 512 384
+    sleep 0.1
+    $1
+    sleep 0.1
+    activate "$game"
+    sleep 0.5
+}
+
+xvfb_start
+wm_start
+game_start
+game=$(wait_for_window "Kinesis 0.01") || fail "no game window"
+sleep 2
+dismiss_boxes >/dev/null
+enter_free_play || fail "free play did not start"
+
+# ---- The right button, released in the other window ----
+# The other program's window, in the middle of the screen, made before the game is used.
+xmessage -geometry 300x120+362+324 -timeout 300 "another program" &
+OTHER_PID=$!
+other=$(wait_for_window "xmessage") || fail "the other window did not appear"
+activate "$game"
+# Held briefly: the power goes on charging while the game is in the background (it reads no
+# input there), and must stay clear of the cap for a change to show.
+xdotool mousedown 3
+sleep 0.15
+leave_and_return "xdotool mouseup 3"
+back1=$(shot back1)
+sleep 1
+back2=$(shot back2)
+# The power charged before the focus went stays as it was: shown, since a stroke would
+# clear it while the cue ball rolls, and not growing.
+left=$(bar_end "$back1")
+[ "$left" -gt 60 ] || fail "no power bar after the focus came back: no charge, or the release struck"
+[ "$left" -lt 900 ] || fail "the bar reached $left before the focus came back: too slow to tell"
+[ "$(bar_end "$back2")" -eq "$left" ] ||
+    fail "the power bar charges by itself after the focus came back ($left, then $(bar_end "$back2"))"
+echo "ok: a right button released in another window neither strokes nor charges"
+
+# A fresh press charges again and its release strikes.
+xdotool mousedown 3
+sleep 0.6
+again=$(shot again)
+[ "$(bar_end "$again")" -gt "$left" ] || fail "a fresh press does not charge"
+xdotool mouseup 3
+sleep 0.4
+rolling=$(shot rolling)
+[ "$(scene_difference "$again" "$rolling")" -gt 20000 ] || fail "a fresh release does not strike"
+echo "ok: a fresh press charges and its release strikes"
+
+# ---- A camera key, released in the other window, once the cue ball is at rest ----
+for i in $(seq 1 60); do
+    sleep 0.5
+    now=$(shot "rest-$i")
+    if [ "$(scene_difference "$again" "$now")" -lt "$(scene_difference "$rolling" "$now")" ]; then
+        break
+    fi
+done
+# An arrow key turns the orbit camera without end: held, then let go in the other window.
+xdotool keydown Left
+sleep 0.4
+leave_and_return "xdotool keyup Left"
+still1=$(shot still1)
+sleep 1
+still2=$(shot still2)
+# The table and floor only: the lit walls above change with time by themselves.
+moved=$(_e2e_convert "$still1" "$still2" -crop 1024x280+0+400 +repage miff:- |
+    compare -metric AE -fuzz 8% - null: 2>&1 | awk '{ print int($1) }')
+[ "$moved" -lt 20000 ] || fail "the camera keeps turning after its key was let go elsewhere ($moved pixels)"
+echo "ok: a key released in another window is up when the game is back in front"
+end_other
+
+# ESC back to the menu, where F12 ends the game with exit code 0.
+hold_key Escape 0.2
+sleep 0.6
+hold_key F12 0.2
+game_wait 10
+[ "$GAME_STATUS" -eq 0 ] || fail "F12: exit status $GAME_STATUS"
+echo "focus: all passed"
