@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -295,6 +296,58 @@ TEST_F(RealInput, BackgroundStopsTheReadsUntilTheWindowIsBack) {
     xdotool("keyup e");
     EXPECT_TRUE(waitFor([&] { return state('e') == KEY_STATE_RELEASED; }));
     EXPECT_EQ(state('w'), 0);
+}
+
+// Another program's window, for as long as the object lives.
+struct OtherWindow {
+    OtherWindow() {
+        const char* argv[] = {"xmessage", "-geometry", "400x200+300+250", "another program", nullptr};
+        if (posix_spawnp(&pid, "xmessage", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+            pid = -1;
+        FILE* search = popen("xdotool search --sync --onlyvisible --name '^xmessage$' 2>/dev/null", "r");
+        char line[64] = {};
+        if (search && std::fgets(line, sizeof line, search)) id = std::strtoul(line, nullptr, 10);
+        if (search) pclose(search);
+    }
+    ~OtherWindow() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    pid_t pid = -1;
+    unsigned long id = 0;
+};
+
+// A button and a key held in our window and let go over another program's window, which had
+// the focus then: when our window is back in front they read as up, as the devices are, and
+// stay so until pressed again.
+TEST_F(RealInput, ButtonAndKeyLetGoInAnotherWindowAreUpWhenTheFocusIsBack) {
+    OtherWindow other;
+    ASSERT_NE(other.id, 0u) << "the other window did not appear";
+    ASSERT_TRUE(focus());
+    ASSERT_TRUE(waitFor([&] { return lastPoll == 0; }));
+    ASSERT_EQ(xdotool("mousedown 3 keydown w"), 0);
+    ASSERT_TRUE(waitFor([&] { return state(KEY_MOUSE_RIGHT) == KEY_STATE_HELD && state('w') == KEY_STATE_HELD; }));
+
+    const std::string id = std::to_string(other.id);
+    ASSERT_EQ(xdotool("windowraise " + id + " windowfocus --sync " + id), 0);
+    ASSERT_TRUE(waitFor([&] { return SDL_GetKeyboardFocus() == nullptr; }));
+    ASSERT_EQ(xdotool("mousemove 500 350 sleep 0.1 mouseup 3 keyup w"), 0);
+    for (int i = 0; i < 5; ++i) pollOnce();
+
+    ASSERT_TRUE(focus());
+    ASSERT_TRUE(waitFor([&] { return lastPoll == 0; }));
+    for (int i = 0; i < 10; ++i) {
+        pollOnce();
+        EXPECT_EQ(state(KEY_MOUSE_RIGHT), KEY_STATE_IDLE) << "poll " << i;
+        EXPECT_EQ(state('w'), KEY_STATE_IDLE) << "poll " << i;
+    }
+    // A fresh press is seen as one.
+    ASSERT_EQ(xdotool("mousedown 3"), 0);
+    EXPECT_TRUE(waitFor([&] { return state(KEY_MOUSE_RIGHT) == KEY_STATE_PRESSED; }));
+    xdotool("mouseup 3");
+    EXPECT_TRUE(waitFor([&] { return state(KEY_MOUSE_RIGHT) == KEY_STATE_RELEASED; }));
 }
 
 // Without a display to read from the system must still start, poll and shut down.
