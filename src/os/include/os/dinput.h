@@ -5,7 +5,7 @@
 
 #include "os/win32.h"
 
-#if defined(_WIN32)
+#if defined(_WIN32) && !defined(KINESIS_STAND_IN_PLATFORM)
 
 // On Windows the system's DirectInput, held to the version-7 interface set.
 #define DIRECTINPUT_VERSION 0x0700
@@ -364,3 +364,5 @@ static_assert(sizeof(DIDEVICEINSTANCEA) == 580);
 static_assert(sizeof(DIPROPHEADER) == 16);
 static_assert(sizeof(DIPROPRANGE) == 24);
 static_assert(sizeof(DIPROPDWORD) == 20);
+static_assert(sizeof(DIOBJECTDATAFORMAT) == (sizeof(void*) == 8 ? 24 : 16));
+static_assert(sizeof(DIDATAFORMAT) == (sizeof(void*) == 8 ? 32 : 24));

@@ -2,7 +2,8 @@
 // vocabulary. Only what the game uses is here. Integer types keep their Windows widths.
 #pragma once
 
-#if defined(_WIN32)
+// The Windows build of the unit suites sets KINESIS_STAND_IN_PLATFORM to run them on the fake backend.
+#if defined(_WIN32) && !defined(KINESIS_STAND_IN_PLATFORM)
 
 // On Windows the system's own declarations serve; everything the game calls is there.
 #ifndef NOMINMAX
@@ -314,3 +315,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
 static_assert(sizeof(DEVMODEA) == 156);
 static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40);
 static_assert(sizeof(POINT) == 8);
+static_assert(sizeof(MSG) == (sizeof(void*) == 8 ? 48 : 28));
+static_assert(sizeof(WNDCLASSEXA) == (sizeof(void*) == 8 ? 80 : 48));
