@@ -55,17 +55,19 @@ set_target_properties(kinesis PROPERTIES OUTPUT_NAME kinesis)
 set(WIN_FAKE_DIR ${CMAKE_SOURCE_DIR}/src/os/fake)
 add_library(win_os_fake STATIC ${WIN_FAKE_DIR}/fake_common.cpp ${WIN_FAKE_DIR}/fake_clock.cpp
             ${WIN_FAKE_DIR}/fake_input.cpp ${WIN_FAKE_DIR}/fake_sound.cpp
+            ${WIN_FAKE_DIR}/fake_window.cpp ${CMAKE_SOURCE_DIR}/tests/win/fake_no_gl.cpp
             ${CMAKE_SOURCE_DIR}/src/os/common/dinput_formats.cpp
             ${CMAKE_SOURCE_DIR}/src/os/common/fmod_errors.cpp)
 target_include_directories(win_os_fake PUBLIC ${CMAKE_SOURCE_DIR}/src/os/include ${WIN_FAKE_DIR}
                            PRIVATE ${CMAKE_SOURCE_DIR}/src/os)
-target_compile_definitions(win_os_fake PUBLIC KINESIS_STAND_IN_PLATFORM)
+# GL/gl.h would fetch windows.h unless told its calling-convention names; GL/glu.h needs CALLBACK.
+target_compile_definitions(win_os_fake PUBLIC KINESIS_STAND_IN_PLATFORM
+                           "WINGDIAPI=__declspec(dllimport)" "APIENTRY=__stdcall" "CALLBACK=__stdcall")
 
 add_library(win_game_fake STATIC ${WIN_GAME_SOURCES})
 target_include_directories(win_game_fake PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src/os/include
                            ${KINESIS_WIN_PREFIX}/include)
-target_compile_definitions(win_game_fake PUBLIC KINESIS_STAND_IN_PLATFORM)
-target_link_libraries(win_game_fake PUBLIC ${JPEG_STATIC} win_os_fake glu32 opengl32)
+target_link_libraries(win_game_fake PUBLIC win_os_fake ${JPEG_STATIC} glu32 opengl32)
 
 set(WIN_TEST_DEFINES KINESIS_DATA_DIR="${KINESIS_WIN_DATA_DIR}"
     KINESIS_BUILD_DIR="${CMAKE_BINARY_DIR}" KINESIS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
@@ -76,6 +78,7 @@ function(kinesis_win_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src/os)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE ${WIN_TEST_DEFINES})
+  target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/win/posix_compat.h)
   set(WIN_TESTS ${WIN_TESTS} ${name} PARENT_SCOPE)
 endfunction()
 
@@ -97,3 +100,6 @@ file(WRITE ${CMAKE_BINARY_DIR}/win_tests.txt "")
 foreach(t ${WIN_TESTS})
   file(APPEND ${CMAKE_BINARY_DIR}/win_tests.txt "${t}.exe\n")
 endforeach()
+
+# A look at the running game from inside the Wine session (window class, size, code page).
+add_executable(wintool ${CMAKE_SOURCE_DIR}/tests/win/wintool.cpp)
