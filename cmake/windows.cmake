@@ -103,3 +103,9 @@ endforeach()
 
 # A look at the running game from inside the Wine session (window class, size, code page).
 add_executable(wintool ${CMAKE_SOURCE_DIR}/tests/win/wintool.cpp)
+
+# The frame benchmark over the real platform (scripts/bench-windows runs it under Wine).
+add_executable(win_bench_frame ${CMAKE_SOURCE_DIR}/bench/frame_bench.cpp)
+target_include_directories(win_bench_frame BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/bench/win)
+target_link_libraries(win_bench_frame PRIVATE win_game win_sound)
+target_compile_definitions(win_bench_frame PRIVATE KINESIS_BUILD_DIR="${KINESIS_WIN_DATA_DIR}/..")
