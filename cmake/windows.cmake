@@ -51,7 +51,8 @@ set_target_properties(kinesis PROPERTIES OUTPUT_NAME kinesis)
 
 # ---- Unit suites under Wine ----
 # The game compiled a second time against our stand-in declarations, with the fake backend's
-# clock, input, sound and call log (its GL needs EGL, which Windows lacks, so no GL suites).
+# clock, input, sound and call log. Its GL needs EGL, which Windows lacks: there the game's
+# WGL calls fail, and suites that draw get a real context from the harness.
 set(WIN_FAKE_DIR ${CMAKE_SOURCE_DIR}/src/os/fake)
 add_library(win_os_fake STATIC ${WIN_FAKE_DIR}/fake_common.cpp ${WIN_FAKE_DIR}/fake_clock.cpp
             ${WIN_FAKE_DIR}/fake_input.cpp ${WIN_FAKE_DIR}/fake_sound.cpp
@@ -68,6 +69,10 @@ add_library(win_game_fake STATIC ${WIN_GAME_SOURCES})
 target_include_directories(win_game_fake PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src/os/include
                            ${KINESIS_WIN_PREFIX}/include)
 target_link_libraries(win_game_fake PUBLIC win_os_fake ${JPEG_STATIC} glu32 opengl32)
+# The harness's real GL context, for the suites that capture geometry or read pixels.
+add_library(win_test_gl STATIC ${CMAKE_SOURCE_DIR}/tests/win/wgl_bridge.cpp)
+target_link_libraries(win_test_gl PUBLIC opengl32 gdi32 user32)
+target_link_libraries(win_os_fake PUBLIC win_test_gl)
 
 set(WIN_TEST_DEFINES KINESIS_DATA_DIR="${KINESIS_WIN_DATA_DIR}"
     KINESIS_BUILD_DIR="${CMAKE_BINARY_DIR}" KINESIS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
@@ -84,13 +89,15 @@ endfunction()
 
 set(T ${CMAKE_SOURCE_DIR}/tests)
 kinesis_win_test(wintest_game SOURCES ${T}/game/physics_test.cpp ${T}/game/table_test.cpp
-                 ${T}/game/pointer_images_test.cpp LIBS win_game_fake)
+                 ${T}/game/pointer_images_test.cpp ${T}/game/menu_test.cpp ${T}/game/overlay_test.cpp
+                 ${T}/game/scene_test.cpp ${T}/game/free_play_test.cpp LIBS win_game_fake)
 kinesis_win_test(wintest_input SOURCES ${T}/input/key_state_test.cpp ${T}/input/key_tables_test.cpp
                  ${T}/input/poll_test.cpp ${T}/input/init_and_failures_test.cpp
                  ${T}/input/dinput_common_test.cpp LIBS win_game_fake)
 kinesis_win_test(wintest_platform SOURCES ${T}/platform/frame_timer_test.cpp LIBS win_game_fake)
 kinesis_win_test(wintest_assets SOURCES ${T}/assets/mesh_load_test.cpp ${T}/assets/jpeg_decode_test.cpp
-                 LIBS win_game_fake)
+                 ${T}/assets/bitmap_font_test.cpp ${T}/assets/jpeg_texture_test.cpp
+                 ${T}/assets/mesh_draw_test.cpp LIBS win_game_fake)
 kinesis_win_test(wintest_audio SOURCES ${T}/audio/sound_system_test.cpp LIBS win_game_fake)
 # The real sound layer over the cross-built SDL2_mixer and libopenmpt.
 kinesis_win_test(wintest_sound SOURCES ${T}/integration/sound_test.cpp ${T}/integration/data_sound_test.cpp
