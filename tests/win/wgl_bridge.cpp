@@ -1,4 +1,4 @@
-// A real WGL context for the GL suites on the fake backend in the Windows build: a plain
+// A real WGL context for the GL suites on the fake backend in the Windows build: a hidden
 // window of the asked size with a double-buffered RGBA8 + 24-bit depth format. Compiled
 // against the system headers; the fake backend reaches it through these C names.
 #include <windows.h>
@@ -31,7 +31,7 @@ extern "C" bool kinesis_wgl_make_current(int width, int height) {
         return RegisterClassExA(&c);
     }();
     if (!windowClass) return false;
-    window = CreateWindowExA(0, "kinesis test GL", "kinesis test GL", WS_POPUP | WS_VISIBLE, 0, 0,
+    window = CreateWindowExA(0, "kinesis test GL", "kinesis test GL", WS_POPUP, 0, 0,
                              width, height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!window) return false;
     dc = GetDC(window);
