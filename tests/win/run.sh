@@ -25,14 +25,16 @@ passed=0
 failed=()
 [ -s "$win/game/win_tests.txt" ] || fail "no list of unit suites in $win/game"
 cd "$win/game"
-while read -r exe; do
+while read -r exe mode; do
     [ -f "$exe" ] || fail "unit suite $exe missing"
-    tests=$(wine "$exe" --gtest_list_tests 2>/dev/null | tr -d '\r' |
+    run=(wine)
+    [ "$mode" = no-display ] && run=(env -u DISPLAY wine)
+    tests=$("${run[@]}" "$exe" --gtest_list_tests 2>/dev/null | tr -d '\r' |
         awk '/^[^ ]/ { suite = $1 } /^  [^ ]/ { print suite $1 }')
     [ -n "$tests" ] || fail "$exe lists no tests"
     for t in $tests; do
         case "$excluded" in *" $t "*) continue ;; esac
-        if timeout 120 wine "$exe" --gtest_filter="$t" >"$E2E_TMP/unit.log" 2>&1 &&
+        if timeout 120 "${run[@]}" "$exe" --gtest_filter="$t" >"$E2E_TMP/unit.log" 2>&1 &&
             grep -q '^\[  PASSED  \] 1 test' <(tr -d '\r' <"$E2E_TMP/unit.log"); then
             passed=$((passed + 1))
         else
