@@ -34,12 +34,19 @@ while read -r exe mode; do
     [ -n "$tests" ] || fail "$exe lists no tests"
     for t in $tests; do
         case "$excluded" in *" $t "*) continue ;; esac
-        if timeout 120 "${run[@]}" "$exe" --gtest_filter="$t" >"$E2E_TMP/unit.log" 2>&1 &&
-            grep -q '^\[  PASSED  \] 1 test' <(tr -d '\r' <"$E2E_TMP/unit.log"); then
+        timeout 120 "${run[@]}" "$exe" --gtest_filter="$t" >"$E2E_TMP/unit.log" 2>&1
+        status=$?
+        # Now and then Wine loses a process before its first line; start that one again.
+        if [ ! -s "$E2E_TMP/unit.log" ]; then
+            echo "$exe $t: no output at all (status $status), started again" >&2
+            timeout 120 "${run[@]}" "$exe" --gtest_filter="$t" >"$E2E_TMP/unit.log" 2>&1
+            status=$?
+        fi
+        if [ "$status" -eq 0 ] && grep -q '^\[  PASSED  \] 1 test' <(tr -d '\r' <"$E2E_TMP/unit.log"); then
             passed=$((passed + 1))
         else
             failed+=("$exe $t")
-            echo "--- $exe $t" >&2
+            echo "--- $exe $t (status $status)" >&2
             tr -d '\r' <"$E2E_TMP/unit.log" | tail -n 25 >&2
         fi
     done
