@@ -1,6 +1,6 @@
 # The Windows build (cross-compiled with mingw-w64; see scripts/build-windows): the game over the
 # system's Win32, WGL and DirectInput, the sound layer over SDL2_mixer and libopenmpt, all linked
-# statically, and the unit suites that need no window or GL, compiled for the fake backend.
+# statically, and the unit suites compiled for the fake backend, to run under Wine.
 # KINESIS_WIN_PREFIX holds the third-party libraries (scripts/win-deps);
 # KINESIS_WIN_DATA_DIR the veri/ written by the host-built mkdata.
 
