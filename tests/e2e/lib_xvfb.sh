@@ -295,6 +295,7 @@ FREE_PLAY_BUTTON=(350 220 450 60)  # the menu's two buttons
 EXIT_BUTTON=(350 380 450 60)
 FREE_PLAY_TITLE=(50 16 230 90)     # free play: the texts of the left box (title, "Zirko")
 FREE_PLAY_LINES=(610 20 390 85)    # and of the right box (result line and hints)
+RESULT_LINE=(610 22 288 28)        # the first of those lines
 POWER_BAR=(50 700 900 40)          # grows to the right from x 50 with the power, up to 900
 SCENE_VIEW=(0 120 1024 560)        # the 3D view between the overlay's boxes and the bar
 
@@ -302,6 +303,7 @@ SCENE_VIEW=(0 120 1024 560)        # the 3D view between the overlay's boxes and
 WHITE='r > 240 && g > 240 && b > 240'
 RED_TEXT='r > 200 && g < 150 && b < 160 && r - g > 100'
 BAR_RED='r > 180 && r < 225 && g < 30 && b < 30'
+CLOTH_BLUE='b > r + 40 && b > g + 20'
 
 # ---- Reading the screen ----
 # A reading that fails prints nothing, so that the number check after it fails too.

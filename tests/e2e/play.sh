@@ -6,6 +6,9 @@
 xvfb_start
 game_start
 wait_for_window "Kinesis 0.01" >/dev/null || fail "no game window"
+# The pointer moves once the menu is up: lying in the screen's corner while the game starts,
+# it leaves the scene darker for the whole run.
+wait_until 20 shows_menu || fail "no menu"
 pointer_home
 
 # The menu: both buttons with their texts in white, none of them red.
