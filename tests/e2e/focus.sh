@@ -4,7 +4,6 @@
 # activated, the button released over it, the game activated again: no stroke and no
 # charge until the button is pressed anew. The same for a held camera key.
 . "$(dirname "$0")/lib_xvfb.sh"
-. "$(dirname "$0")/lib_play.sh"
 
 OTHER_PID=
 end_other() {
@@ -31,12 +30,28 @@ leave_and_return() {
     sleep 0.5
 }
 
+# enter_free_play: the pointer onto the free-play button (nudged until its text is red) and
+# a click; false when free play does not start.
+enter_free_play() {
+    pointer_to_free_play
+    local attempt
+    for attempt in $(seq 1 12); do
+        if wait_until 1 free_play_hovered hover; then
+            hold_button 1 0.15
+            wait_until 5 shows_free_play freeplay
+            return
+        fi
+        xdotool mousemove_relative -- 2 2
+    done
+    return 1
+}
+
 xvfb_start
 wm_start
 game_start
 game=$(wait_for_window "Kinesis 0.01") || fail "no game window"
-sleep 2
 dismiss_boxes >/dev/null
+wait_until 20 shows_menu || fail "no menu"
 enter_free_play || fail "free play did not start"
 
 # ---- The right button, released in the other window ----

@@ -18,13 +18,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "os/fmod.h"
-#include "sdl/sdl_internal.h"
 
 namespace {
 
@@ -158,7 +158,13 @@ constexpr size_t MAX_SOUND_FILE_BYTES = size_t(64) << 20;
 
 FMOD_RESULT readFile(const char* name, std::vector<uint8_t>& data) {
     std::FILE* file = std::fopen(name, "rb");
-    if (!file) return fileError(errno);
+    if (!file) {
+        int error = errno;
+        // Windows refuses to open a folder at all (access denied); it is a bad file either way.
+        std::error_code ignored;
+        if (std::filesystem::is_directory(name, ignored)) return FMOD_ERR_FILE_BAD;
+        return fileError(error);
+    }
     uint8_t buffer[65536];
     size_t got;
     bool tooLarge = false;
@@ -262,6 +268,10 @@ int effectSlot() {
 
 }  // namespace
 
+// Declared in sdl_internal.h, which this file does without: it is also built for Windows.
+namespace sdlos {
+void closeSoundOutput();
+}
 void sdlos::closeSoundOutput() { closeOutput(); }
 
 FMOD_RESULT FMOD_System_Create(FMOD::System** system) {
