@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <fstream>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "assets/fixtures.h"
 #include "assets/jpeg_texture.h"
@@ -156,6 +158,7 @@ constexpr bool SANITIZED = false;
 constexpr bool SANITIZED = false;
 #endif
 
+#ifndef _WIN32
 // This process's mapped address space in bytes, from /proc.
 size_t mappedBytes() {
     std::ifstream status("/proc/self/status");
@@ -170,6 +173,7 @@ size_t mappedBytes() {
     }
     return kilobytes * 1024;
 }
+#endif
 
 // A header announcing a huge picture costs nothing: the load fails before any buffer is
 // made. Run in a child whose address space is capped at 512 MB above what it already maps,
@@ -187,6 +191,9 @@ TEST(JpegDecode, HeaderAnnouncingAHugePictureIsRefusedBeforeAnyAllocation) {
         fixtures::writeFile(name + ".jpg", bytes);
 
         EXPECT_FALSE(decodeBytes(bytes, {.quiet = true})) << label;
+#ifdef _WIN32
+        EXPECT_FALSE(loadJpegImage(name.c_str())) << label;  // no fork: in this process
+#else
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -210,6 +217,7 @@ TEST(JpegDecode, HeaderAnnouncingAHugePictureIsRefusedBeforeAnyAllocation) {
         EXPECT_NE(code, 1) << label << " was accepted";
         EXPECT_NE(code, 2) << label << ": the load ran out of memory";
         EXPECT_EQ(code, 0) << label;
+#endif
     }
     // The same header at sizes within the budget of 4096 x 4096 four-byte pixels still
     // decodes (the scan data is short: libjpeg only warns).

@@ -1,9 +1,11 @@
 // The real sound backend on SDL's disk output: what the player would hear ends up in a
 // file, which the tests read back.
 #include <gtest/gtest.h>
+#include <unistd.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -306,6 +308,9 @@ constexpr bool SANITIZED = false;
 // Runs `body` in a child whose address space may grow by 512 MB at most; its exit code.
 template <typename Body>
 int inCappedChild(Body body) {
+#ifdef _WIN32
+    return body();  // no fork: in this process
+#else
     const pid_t child = fork();
     if (child == 0) {
         if (!SANITIZED) {
@@ -327,6 +332,7 @@ int inCappedChild(Body body) {
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+#endif
 }
 
 // Sizes in a sound file's header or the file's own size never turn into an allocation
@@ -339,10 +345,8 @@ TEST_F(RealSound, FileSizesAreCheckedBeforeAnythingIsAllocated) {
     writeFile("veri/announces.wav", wave);
     // A file far larger than any game sound (sparse: it takes no disk).
     for (const char* name : {"veri/huge.wav", "veri/huge.xm"}) {
-        std::FILE* file = std::fopen(name, "wb");
-        ASSERT_NE(file, nullptr);
-        ASSERT_EQ(ftruncate(fileno(file), off_t(1) << 30), 0);
-        std::fclose(file);
+        writeFile(name, {});
+        fs::resize_file(name, std::uintmax_t(1) << 30);
     }
 
     const int code = inCappedChild([] {
@@ -369,6 +373,7 @@ TEST_F(RealSound, FileSizesAreCheckedBeforeAnythingIsAllocated) {
     EXPECT_EQ(code, 0);
 }
 
+#ifndef _WIN32  // the death tests below fork
 // A static that takes its time to die, standing for the rest of the program's teardown: the
 // longer the statics take, the longer the audio thread would run over freed state.
 struct SlowToDie {
@@ -411,6 +416,7 @@ TEST_F(RealSound, EffectsEndingAtExitTouchNothingFreed) {
         EXPECT_EXIT(effectsEndingAtExit(round % 2 == 0), testing::ExitedWithCode(0), "");
     }
 }
+#endif
 
 TEST_F(RealSound, MissingMusicLeavesTheEffectsWorking) {
     fs::remove("veri/fantasy.xm");
