@@ -295,7 +295,9 @@ TEST_F(RealWindow, QuitMessageCarriesTheExitCodeAndFiltersSelect) {
     EXPECT_EQ(m.message, WM_QUIT);
     EXPECT_EQ(m.hwnd, nullptr);
     EXPECT_EQ(m.wParam, 9u);
-    EXPECT_FALSE(PeekMessageA(&m, w, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "quit is for no window";
+    // The quit request belongs to no window, yet a window filter lets it through.
+    ASSERT_TRUE(PeekMessageA(&m, w, WM_SIZE, WM_SIZE, PM_NOREMOVE)) << "filters pass the quit";
+    EXPECT_EQ(m.message, WM_QUIT);
     ASSERT_TRUE(PeekMessageA(&m, w, 0, 0, PM_REMOVE)) << "window filter";
     EXPECT_EQ(m.message, WM_CLOSE);
     EXPECT_EQ(m.hwnd, w);

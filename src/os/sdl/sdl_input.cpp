@@ -1,7 +1,7 @@
 // DirectInput over SDL2: the keyboard snapshot is SDL's keyboard state by scan code, the
 // mouse gives raw relative counts (relative mode while acquired) with the wheel gathered
 // by an event watch, the joystick is an SDL joystick read through the axis properties.
-// Foreground devices read and acquire only while one of our windows has keyboard focus.
+// Foreground devices read and acquire only while their window has the keyboard focus.
 #include <SDL.h>
 
 #include <array>
@@ -10,6 +10,7 @@
 
 #include "common/dinput_common.h"
 #include "os/dinput.h"
+#include "sdl/sdl_internal.h"
 
 using oscommon::InputDeviceKind;
 
@@ -117,8 +118,11 @@ const std::array<BYTE, SDL_NUM_SCANCODES>& dikFromSdl() {
 
 bool videoUp() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
-// Foreground access: one of our windows has the keyboard focus.
-bool inFront() { return videoUp() && SDL_GetKeyboardFocus() != nullptr; }
+// Foreground access: the device's window has the keyboard focus.
+bool inFront(HWND window) {
+    SDL_Window* sdl = videoUp() ? sdlos::sdlWindow(window) : nullptr;
+    return sdl && SDL_GetKeyboardFocus() == sdl;
+}
 
 // Joystick instances are named by their SDL instance id inside a fixed GUID pattern.
 constexpr uint16_t JOYSTICK_GUID_MARK = 0x4A53;
@@ -171,7 +175,8 @@ DWORD povFromHat(Uint8 hat) {
 
 class SdlDevice final : public IDirectInputDevice2A {
 public:
-    SdlDevice(InputDeviceKind kind, SDL_Joystick* joystick) : kind_(kind), joystick_(joystick) {
+    SdlDevice(InputDeviceKind kind, SDL_Joystick* joystick)
+        : kind_(kind), joystick_(joystick), rules_(kind) {
         if (kind_ == InputDeviceKind::Mouse) SDL_AddEventWatch(watchWheel, this);
     }
 
@@ -185,7 +190,7 @@ public:
     ULONG Release() override {
         ULONG left = --refs_;
         if (left == 0) {
-            if (acquired_) Unacquire();
+            if (rules_.acquired()) Unacquire();
             // Safe after SDL_Quit too: the watch list is empty then.
             if (kind_ == InputDeviceKind::Mouse) SDL_DelEventWatch(watchWheel, this);
             // After SDL_Quit the joystick is closed and freed already.
@@ -195,32 +200,19 @@ public:
         return left;
     }
 
-    HRESULT SetDataFormat(const DIDATAFORMAT* format) override {
-        if (acquired_) return DIERR_ACQUIRED;
-        if (format != oscommon::standardFormat(kind_)) return DIERR_INVALIDPARAM;
-        format_ = format;
-        return DI_OK;
-    }
+    HRESULT SetDataFormat(const DIDATAFORMAT* format) override { return rules_.setDataFormat(format); }
 
     HRESULT SetCooperativeLevel(HWND window, DWORD flags) override {
-        if (!oscommon::isValidCooperativeLevel(kind_, flags)) return DIERR_INVALIDPARAM;
-        if ((flags & DISCL_FOREGROUND) && !window) return DIERR_INVALIDPARAM;
-        cooperation_ = flags;
-        return DI_OK;
+        return rules_.setCooperativeLevel(window, flags);
     }
 
     HRESULT SetProperty(const GUID* property, const DIPROPHEADER* header) override {
-        if (kind_ != InputDeviceKind::Joystick) return DIERR_UNSUPPORTED;
-        if (acquired_ && property == DIPROP_RANGE) return DIERR_ACQUIRED;
-        return oscommon::setAxisProperty(axes_, property, header);
+        return rules_.setProperty(property, header);
     }
 
     HRESULT Acquire() override {
-        if (!format_) return DIERR_INVALIDPARAM;
-        if (joystick_ && !SDL_JoystickGetAttached(joystick_)) return DIERR_GENERIC;
-        if (foregroundOnly() && !inFront()) return E_ACCESSDENIED;
-        if (acquired_) return DI_NOEFFECT;
-        acquired_ = true;
+        HRESULT result = rules_.acquire(attached(), inFront(rules_.window()));
+        if (result != DI_OK) return result;
         if (kind_ == InputDeviceKind::Mouse) {
             // Relative mode keeps counts coming at the screen edge; start from no movement.
             SDL_SetRelativeMouseMode(SDL_TRUE);
@@ -232,21 +224,18 @@ public:
     }
 
     HRESULT Unacquire() override {
-        if (!acquired_) return DI_NOEFFECT;
-        acquired_ = false;
-        if (kind_ == InputDeviceKind::Mouse && videoUp()) SDL_SetRelativeMouseMode(SDL_FALSE);
-        return DI_OK;
+        HRESULT result = rules_.unacquire();
+        if (result == DI_OK) leaveRelativeMode();
+        return result;
     }
 
     HRESULT GetDeviceState(DWORD size, void* data) override {
-        if (!data || !format_ || size != format_->dwDataSize) return DIERR_INVALIDPARAM;
-        if (!acquired_) return DIERR_NOTACQUIRED;
+        if (HRESULT result = rules_.checkRead(size, data); result != DI_OK) return result;
         if (videoUp()) SDL_PumpEvents();
-        bool lost = foregroundOnly() && !inFront();
-        if (joystick_ && !SDL_JoystickGetAttached(joystick_)) lost = true;
-        if (lost) {
-            Unacquire();
-            return DIERR_INPUTLOST;
+        if (HRESULT result = rules_.keepAcquired(attached(), inFront(rules_.window()));
+            result != DI_OK) {
+            leaveRelativeMode();
+            return result;
         }
         switch (kind_) {
         case InputDeviceKind::Keyboard: readKeyboard(static_cast<BYTE*>(data)); break;
@@ -257,7 +246,7 @@ public:
     }
 
     HRESULT GetDeviceInfo(DIDEVICEINSTANCEA* info) override {
-        if (!info || info->dwSize != sizeof(DIDEVICEINSTANCEA)) return DIERR_INVALIDPARAM;
+        if (HRESULT result = rules_.checkInfo(info); result != DI_OK) return result;
         switch (kind_) {
         case InputDeviceKind::Keyboard:
         case InputDeviceKind::Mouse:
@@ -277,20 +266,23 @@ public:
     }
 
     HRESULT Poll() override {
-        if (!acquired_) return DIERR_NOTACQUIRED;
-        if (kind_ != InputDeviceKind::Joystick) return DI_NOEFFECT;
-        SDL_JoystickUpdate();
-        return DI_OK;
+        HRESULT result = rules_.poll();
+        if (result == DI_OK) SDL_JoystickUpdate();
+        return result;
     }
 
 private:
     ~SdlDevice() = default;
 
-    bool foregroundOnly() const { return (cooperation_ & DISCL_FOREGROUND) != 0; }
+    bool attached() const { return !joystick_ || SDL_JoystickGetAttached(joystick_); }
+
+    void leaveRelativeMode() {
+        if (kind_ == InputDeviceKind::Mouse && videoUp()) SDL_SetRelativeMouseMode(SDL_FALSE);
+    }
 
     static int SDLCALL watchWheel(void* self, SDL_Event* event) {
         auto device = static_cast<SdlDevice*>(self);
-        if (event->type == SDL_MOUSEWHEEL && device->acquired_) {
+        if (event->type == SDL_MOUSEWHEEL && device->rules_.acquired()) {
             int32_t notches = event->wheel.y;
             if (event->wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
             device->wheel_ += notches * 120;
@@ -328,7 +320,7 @@ private:
         int axisCount = SDL_JoystickNumAxes(joystick_);
         for (int i = 0; i < oscommon::JOYSTICK_AXIS_COUNT; ++i) {
             int32_t raw = i < axisCount ? SDL_JoystickGetAxis(joystick_, i) : 0;
-            *axes[i] = oscommon::scaleAxis(raw, axes_[i]);
+            *axes[i] = oscommon::scaleAxis(raw, rules_.axis(i));
         }
         int hats = SDL_JoystickNumHats(joystick_);
         for (int i = 0; i < 4; ++i)
@@ -341,11 +333,8 @@ private:
     InputDeviceKind kind_;
     SDL_Joystick* joystick_;
     ULONG refs_ = 1;
-    const DIDATAFORMAT* format_ = nullptr;
-    DWORD cooperation_ = DISCL_NONEXCLUSIVE | DISCL_BACKGROUND;
-    bool acquired_ = false;
     int32_t wheel_ = 0;
-    oscommon::AxisProperties axes_[oscommon::JOYSTICK_AXIS_COUNT];
+    oscommon::DeviceRules rules_;
 };
 
 class SdlDirectInput final : public IDirectInputA {
