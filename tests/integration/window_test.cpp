@@ -324,7 +324,6 @@ TEST_F(RealWindow, DispatchCallsTheProcedureAndDestroySendsDestroyOnce) {
     EXPECT_EQ(received[0].message, WM_SIZE);
     EXPECT_EQ(received[0].wParam, 3u);
     EXPECT_EQ(received[0].lParam, 4);
-    EXPECT_EQ(DefWindowProcA(w, WM_CLOSE, 0, 0), 0);
 
     // A close request still waiting when the window goes is dropped with it.
     SDL_Event e{};

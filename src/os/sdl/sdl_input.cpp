@@ -1,7 +1,7 @@
 // DirectInput over SDL2: the keyboard snapshot is SDL's keyboard state by scan code, the
 // mouse gives raw relative counts (relative mode while acquired) with the wheel gathered
 // by an event watch, the joystick is an SDL joystick read through the axis properties.
-// Foreground devices read and acquire only while their window has the keyboard focus.
+// Foreground devices read and acquire only while one of our windows has keyboard focus.
 #include <SDL.h>
 
 #include <array>
@@ -10,7 +10,6 @@
 
 #include "common/dinput_common.h"
 #include "os/dinput.h"
-#include "sdl/sdl_internal.h"
 
 using oscommon::InputDeviceKind;
 
@@ -118,11 +117,9 @@ const std::array<BYTE, SDL_NUM_SCANCODES>& dikFromSdl() {
 
 bool videoUp() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
-// Foreground access: the device's window has the keyboard focus.
-bool inFront(HWND window) {
-    SDL_Window* sdl = videoUp() ? sdlos::sdlWindow(window) : nullptr;
-    return sdl && SDL_GetKeyboardFocus() == sdl;
-}
+// Foreground access: one of our windows has the keyboard focus. (The system asks for the
+// device's own window; the game has only the one.)
+bool inFront() { return videoUp() && SDL_GetKeyboardFocus() != nullptr; }
 
 // Joystick instances are named by their SDL instance id inside a fixed GUID pattern.
 constexpr uint16_t JOYSTICK_GUID_MARK = 0x4A53;
@@ -211,7 +208,7 @@ public:
     }
 
     HRESULT Acquire() override {
-        HRESULT result = rules_.acquire(attached(), inFront(rules_.window()));
+        HRESULT result = rules_.acquire(attached(), inFront());
         if (result != DI_OK) return result;
         if (kind_ == InputDeviceKind::Mouse) {
             // Relative mode keeps counts coming at the screen edge; start from no movement.
@@ -232,7 +229,7 @@ public:
     HRESULT GetDeviceState(DWORD size, void* data) override {
         if (HRESULT result = rules_.checkRead(size, data); result != DI_OK) return result;
         if (videoUp()) SDL_PumpEvents();
-        if (HRESULT result = rules_.keepAcquired(attached(), inFront(rules_.window()));
+        if (HRESULT result = rules_.keepAcquired(attached(), inFront());
             result != DI_OK) {
             leaveRelativeMode();
             return result;
