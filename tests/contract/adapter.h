@@ -29,7 +29,8 @@ bool messageBoxWasAnswered();
 void requestClose(HWND window);
 
 // Gives the keyboard focus to a window of another program, or back to `window`, and waits
-// until the change has arrived; false when it did not in time.
+// until the change has arrived (the real system's messages meanwhile are dispatched, as the
+// game's loop would); false when it did not in time.
 bool otherWindowToFront();
 bool windowToFront(HWND window);
 

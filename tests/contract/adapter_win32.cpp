@@ -36,6 +36,22 @@ bool waitFor(Condition done) {
     return false;
 }
 
+// Lets the system deliver what a focus change sets going (the X server's focus events, the
+// activation messages DirectInput watches), dispatching as the game's message loop would.
+void settle() {
+    MSG m;
+    for (int i = 0; i < 20; ++i) {
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(m.wParam));
+                return;
+            }
+            DispatchMessageA(&m);
+        }
+        Sleep(10);
+    }
+}
+
 }  // namespace
 
 const char* backendName() { return "win32"; }
@@ -70,12 +86,16 @@ bool otherWindowToFront() {
     HWND other = helperWindow();
     if (!other) return false;
     SetForegroundWindow(other);
-    return waitFor([other] { return GetForegroundWindow() == other; });
+    bool done = waitFor([other] { return GetForegroundWindow() == other; });
+    settle();
+    return done;
 }
 
 bool windowToFront(HWND window) {
     SetForegroundWindow(window);
-    return waitFor([window] { return GetForegroundWindow() == window; });
+    bool done = waitFor([window] { return GetForegroundWindow() == window; });
+    settle();
+    return done;
 }
 
 void letTimePass(unsigned ms) { Sleep(ms + 1); }
