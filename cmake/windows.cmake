@@ -102,6 +102,15 @@ kinesis_win_test(wintest_audio SOURCES ${T}/audio/sound_system_test.cpp LIBS win
 # The real sound layer over the cross-built SDL2_mixer and libopenmpt.
 kinesis_win_test(wintest_sound SOURCES ${T}/integration/sound_test.cpp ${T}/integration/data_sound_test.cpp
                  LIBS win_game win_sound)
+# The platform contract against the real system (tests/contract): the cases the fake and the
+# SDL backend run, here with the Windows adapter; tests/win/run.sh names them contract.win32.*.
+add_executable(contract_win32 ${T}/contract/contract.cpp ${T}/contract/window_contract_test.cpp
+               ${T}/contract/gl_clock_contract_test.cpp ${T}/contract/input_contract_test.cpp
+               ${T}/contract/sound_contract_test.cpp ${T}/contract/adapter_win32.cpp)
+target_include_directories(contract_win32 PRIVATE ${T} ${CMAKE_SOURCE_DIR}/src/os/include)
+target_link_libraries(contract_win32 PRIVATE win_sound GTest::gtest_main opengl32 dinput dxguid
+                      winmm gdi32 user32)
+list(APPEND WIN_TESTS contract_win32)
 add_custom_target(win_tests ALL DEPENDS ${WIN_TESTS})
 file(WRITE ${CMAKE_BINARY_DIR}/win_tests.txt "")
 foreach(t ${WIN_TESTS})
