@@ -74,6 +74,10 @@ add_library(win_test_gl STATIC ${CMAKE_SOURCE_DIR}/tests/win/wgl_bridge.cpp)
 target_link_libraries(win_test_gl PUBLIC opengl32 gdi32 user32)
 target_link_libraries(win_os_fake PUBLIC win_test_gl)
 
+# The suites run in this directory (tests/win/run.sh) and, as on Linux, find veri/ in it: the
+# fake sound layer opens the files it is given, and the contract cases load the game's sounds.
+file(CREATE_LINK ${KINESIS_WIN_DATA_DIR} ${CMAKE_BINARY_DIR}/veri SYMBOLIC)
+
 set(WIN_TEST_DEFINES KINESIS_DATA_DIR="${KINESIS_WIN_DATA_DIR}"
     KINESIS_BUILD_DIR="${CMAKE_BINARY_DIR}" KINESIS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 set(WIN_TESTS "")
