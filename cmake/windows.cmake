@@ -1,6 +1,6 @@
 # The Windows build (cross-compiled with mingw-w64; see scripts/build-windows): the game over the
 # system's Win32, WGL and DirectInput, the sound layer over SDL2_mixer and libopenmpt, all linked
-# statically, and the unit suites that need no window or GL, compiled for the fake backend.
+# statically, and the unit suites compiled for the fake backend, to run under Wine.
 # KINESIS_WIN_PREFIX holds the third-party libraries (scripts/win-deps);
 # KINESIS_WIN_DATA_DIR the veri/ written by the host-built mkdata.
 
@@ -82,12 +82,17 @@ set(WIN_TEST_DEFINES KINESIS_DATA_DIR="${KINESIS_WIN_DATA_DIR}"
     KINESIS_BUILD_DIR="${CMAKE_BINARY_DIR}" KINESIS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 set(WIN_TESTS "")
 function(kinesis_win_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NO_DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src/os)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE ${WIN_TEST_DEFINES})
   target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/win/posix_compat.h)
+  if(T_NO_DISPLAY)
+    set(WIN_TEST_LINES ${WIN_TEST_LINES} "${name}.exe no-display" PARENT_SCOPE)
+  else()
+    set(WIN_TEST_LINES ${WIN_TEST_LINES} "${name}.exe" PARENT_SCOPE)
+  endif()
   set(WIN_TESTS ${WIN_TESTS} ${name} PARENT_SCOPE)
 endfunction()
 
@@ -103,8 +108,9 @@ kinesis_win_test(wintest_assets SOURCES ${T}/assets/mesh_load_test.cpp ${T}/asse
                  ${T}/assets/bitmap_font_test.cpp ${T}/assets/jpeg_texture_test.cpp
                  ${T}/assets/mesh_draw_test.cpp LIBS win_game_fake)
 kinesis_win_test(wintest_audio SOURCES ${T}/audio/sound_system_test.cpp LIBS win_game_fake)
-# The real sound layer over the cross-built SDL2_mixer and libopenmpt.
-kinesis_win_test(wintest_sound SOURCES ${T}/integration/sound_test.cpp ${T}/integration/data_sound_test.cpp
+# The real sound layer over the cross-built SDL2_mixer and libopenmpt, with the real message
+# boxes: run with no display, as on Linux, so that a box does not wait for an answer.
+kinesis_win_test(wintest_sound NO_DISPLAY SOURCES ${T}/integration/sound_test.cpp ${T}/integration/data_sound_test.cpp
                  LIBS win_game win_sound)
 # The platform contract against the real system (tests/contract): the cases the fake and the
 # SDL backend run, here with the Windows adapter; tests/win/run.sh names them contract.win32.*.
@@ -115,10 +121,12 @@ target_include_directories(contract_win32 PRIVATE ${T} ${CMAKE_SOURCE_DIR}/src/o
 target_link_libraries(contract_win32 PRIVATE win_sound GTest::gtest_main opengl32 dinput dxguid
                       winmm gdi32 user32)
 list(APPEND WIN_TESTS contract_win32)
+list(APPEND WIN_TEST_LINES contract_win32.exe)
 add_custom_target(win_tests ALL DEPENDS ${WIN_TESTS})
+# One line per suite for tests/win/run.sh: the exe, and "no-display" when it runs without X.
 file(WRITE ${CMAKE_BINARY_DIR}/win_tests.txt "")
-foreach(t ${WIN_TESTS})
-  file(APPEND ${CMAKE_BINARY_DIR}/win_tests.txt "${t}.exe\n")
+foreach(line ${WIN_TEST_LINES})
+  file(APPEND ${CMAKE_BINARY_DIR}/win_tests.txt "${line}\n")
 endforeach()
 
 # A look at the running game from inside the Wine session (window class, size, code page).

@@ -26,9 +26,11 @@ skipped=0
 failed=()
 [ -s "$win/game/win_tests.txt" ] || fail "no list of unit suites in $win/game"
 cd "$win/game"
-while read -r exe; do
+while read -r exe mode; do
     [ -f "$exe" ] || fail "unit suite $exe missing"
-    tests=$(wine "$exe" --gtest_list_tests 2>/dev/null | tr -d '\r' |
+    run=(wine)
+    [ "$mode" = no-display ] && run=(env -u DISPLAY wine)
+    tests=$("${run[@]}" "$exe" --gtest_list_tests 2>/dev/null | tr -d '\r' |
         awk '/^[^ ]/ { suite = $1 } /^  [^ ]/ { print suite $1 }')
     [ -n "$tests" ] || fail "$exe lists no tests"
     for t in $tests; do
@@ -36,8 +38,15 @@ while read -r exe; do
         # The platform contract's cases carry the names CTest gives them on Linux.
         name="$exe $t"
         case "$exe" in contract_*.exe) name="contract.${exe#contract_}" name="${name%.exe}.$t" ;; esac
-        if timeout 120 wine "$exe" --gtest_filter="$t" >"$E2E_TMP/unit.log" 2>&1 &&
-            grep -q '^\[  PASSED  \] 1 test' <(tr -d '\r' <"$E2E_TMP/unit.log"); then
+        timeout 120 "${run[@]}" "$exe" --gtest_filter="$t" >"$E2E_TMP/unit.log" 2>&1
+        status=$?
+        # Now and then Wine loses a process before its first line; start that one again.
+        if [ ! -s "$E2E_TMP/unit.log" ]; then
+            echo "$exe $t: no output at all (status $status), started again" >&2
+            timeout 120 "${run[@]}" "$exe" --gtest_filter="$t" >"$E2E_TMP/unit.log" 2>&1
+            status=$?
+        fi
+        if [ "$status" -eq 0 ] && grep -q '^\[  PASSED  \] 1 test' <(tr -d '\r' <"$E2E_TMP/unit.log"); then
             passed=$((passed + 1))
             case "$exe" in contract_*.exe) echo "ok: $name" ;; esac
         elif grep -q '^\[  SKIPPED \] 1 test' <(tr -d '\r' <"$E2E_TMP/unit.log"); then
@@ -45,7 +54,7 @@ while read -r exe; do
             echo "skipped: $name ($(tr -d '\r' <"$E2E_TMP/unit.log" | grep -A1 ': Skipped' | tail -n 1))"
         else
             failed+=("$name")
-            echo "--- $name" >&2
+            echo "--- $name (status $status)" >&2
             tr -d '\r' <"$E2E_TMP/unit.log" | tail -n 25 >&2
         fi
     done
