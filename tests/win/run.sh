@@ -58,6 +58,12 @@ while read -r exe mode; do
             tr -d '\r' <"$E2E_TMP/unit.log" | tail -n 25 >&2
         fi
     done
+    # Wine's desktop keeps the display it was started with: after a suite without one, the
+    # next starts on a fresh server.
+    if [ "$mode" = no-display ]; then
+        wine_stop
+        wineserver -p
+    fi
 done <"$win/game/win_tests.txt"
 wine_stop
 cd "$src"
