@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/globals.h"
 #include "fake_control.h"
 #include "game/free_play.h"
 #include "game/overlay.h"
@@ -29,6 +28,7 @@
 #include "game/scene.h"
 #include "game/table.h"
 #include "os/cp1254.h"
+#include "platform/gl_window.h"
 
 namespace {
 

@@ -1,13 +1,16 @@
 // The process entry, the start-up order, one frame, and the window procedure.
 #include "app/app.h"
 
-#include "app/globals.h"
+#include "assets/bitmap_font.h"
 #include "assets/jpeg_texture.h"
+#include "audio/sound_system.h"
 #include "game/free_play.h"
 #include "game/menu.h"
 #include "game/pointer_images.h"
+#include "game/scene.h"
 #include "game/table.h"
 #include "os/cp1254.h"
+#include "platform/gl_window.h"
 
 int32_t startGame(HINSTANCE instance, int32_t width, int32_t height, int32_t bitsPerPixel,
                   const char* caption, const char* className) {

@@ -19,3 +19,6 @@ public:
     GLuint textureB;
     int32_t screenHeight;
 };
+
+// The game's one font.
+extern BitmapFont font;

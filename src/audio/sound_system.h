@@ -29,3 +29,5 @@ public:
     bool musicPlaying = false;
     bool musicPaused = false;
 };
+
+extern SoundSystem soundSystem;

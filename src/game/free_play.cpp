@@ -5,12 +5,12 @@
 
 #include <cmath>
 
-#include "app/globals.h"
 #include "game/overlay.h"
 #include "game/physics.h"
 #include "game/scene.h"
 #include "game/table.h"
 #include "input/key_codes.h"
+#include "platform/gl_window.h"
 
 namespace {
 

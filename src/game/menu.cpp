@@ -3,12 +3,14 @@
 
 #include <GL/gl.h>
 
-#include "app/globals.h"
+#include "assets/bitmap_font.h"
+#include "game/pointer_images.h"
 #include "game/scene.h"
 #include "game/table.h"
 #include "input/key_codes.h"
 #include "os/cp1254.h"
 #include "os/win32.h"
+#include "platform/gl_window.h"
 
 int32_t pointerX = 0;
 int32_t pointerY = 0;

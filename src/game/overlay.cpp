@@ -3,9 +3,11 @@
 
 #include <GL/gl.h>
 
-#include "app/globals.h"
+#include "assets/bitmap_font.h"
+#include "game/scene.h"
 #include "game/table.h"
 #include "os/cp1254.h"
+#include "platform/gl_window.h"
 
 void drawFreePlayOverlay() {
     mainWindow.setOverlayMode(1);

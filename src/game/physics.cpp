@@ -6,7 +6,8 @@
 #include <cmath>
 #include <functional>
 
-#include "app/globals.h"
+#include "audio/sound_system.h"
+#include "platform/gl_window.h"
 
 namespace {
 

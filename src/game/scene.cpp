@@ -3,8 +3,8 @@
 
 #include <GL/gl.h>
 
-#include "app/globals.h"
 #include "game/table.h"
+#include "platform/gl_window.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "app/app.h"
 #include "os/cp1254.h"
 
 namespace {

@@ -52,3 +52,9 @@ public:
     float lightColour[4];
     GLuint blankTexture;
 };
+
+// The one window, defined with the other long-lived objects by the program.
+extern GLWindow mainWindow;
+
+// The window procedure GLWindow::create registers; the program defines it, as it does WinMain.
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -11,11 +11,12 @@
 #include <set>
 
 #include "app/app.h"
-#include "app/globals.h"
 #include "fake_control.h"
 #include "game/pointer_images.h"
+#include "game/scene.h"
 #include "game/table.h"
 #include "os/cp1254.h"
+#include "platform/gl_window.h"
 
 namespace {
 

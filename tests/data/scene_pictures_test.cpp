@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/globals.h"
 #include "fake_control.h"
+#include "game/scene.h"
 #include "game/table.h"
+#include "platform/gl_window.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/globals.h"
 #include "game/table.h"
+#include "platform/gl_window.h"
 #include "screen_test_support.h"
 
 namespace {

@@ -5,10 +5,11 @@
 #include <random>
 #include <string>
 
-#include "app/globals.h"
+#include "audio/sound_system.h"
 #include "fake/fake_control.h"
 #include "game/physics.h"
 #include "game/table.h"
+#include "platform/gl_window.h"
 
 namespace {
 

@@ -6,10 +6,11 @@
 #include <new>
 
 #include "app/app.h"
-#include "app/globals.h"
 #include "fake/fake_control.h"
 #include "game/menu.h"
+#include "game/scene.h"
 #include "game/table.h"
+#include "platform/gl_window.h"
 
 namespace {
 

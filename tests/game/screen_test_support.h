@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "assets/bitmap_font.h"
 #include "fake/fake_control.h"
+#include "game/scene.h"
 #include "game/table.h"
 #include "input/key_codes.h"
+#include "platform/gl_window.h"
 
 inline void setKey(EngineKeyCode code, KeyState state) { mainWindow.input.keyState[code] = state; }
 

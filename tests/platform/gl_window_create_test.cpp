@@ -5,7 +5,6 @@
 #include <cstring>
 #include <set>
 
-#include "app/app.h"
 #include "fake_control.h"
 #include "os/cp1254.h"
 #include "platform/gl_window.h"

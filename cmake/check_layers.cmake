@@ -1,0 +1,39 @@
+# Fails when a source under SOURCE_DIR/src includes a header of a layer it does not build on,
+# or when a game layer includes a backend's own headers (SDL, EGL, src/os/sdl, fake, common).
+#   cmake -DSOURCE_DIR=<tree> -DTABLE=<layers.cmake> [-DSTAMP=<file>] -P check_layers.cmake
+# TABLE sets LAYERS (every folder of src/ that is a layer) and SEES_<layer> (the folders
+# that layer may include, itself among them).
+cmake_minimum_required(VERSION 3.25)
+include(${TABLE})
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+
+set(backend_headers "^(sdl|fake|common)/|^(SDL|EGL)[^/]*[/.]|^fake_")
+set(faults "")
+foreach(layer ${LAYERS})
+  file(GLOB_RECURSE files ${SOURCE_DIR}/src/${layer}/*.h ${SOURCE_DIR}/src/${layer}/*.cpp)
+  foreach(file ${files})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" header "${line}")
+      string(REGEX REPLACE "/.*$" "" folder "${header}")
+      if(NOT header MATCHES "/")
+        set(folder "")
+      endif()
+      if(folder IN_LIST LAYERS AND NOT folder IN_LIST SEES_${layer})
+        string(APPEND faults "${shown}: includes ${header}, but ${layer}/ does not build on ${folder}/\n")
+      elseif(NOT layer STREQUAL "os" AND header MATCHES "${backend_headers}")
+        string(APPEND faults "${shown}: includes ${header}, a backend's own header\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  # One line each, unwrapped, so that editors can jump to them.
+  message(NOTICE "${faults}")
+  message(FATAL_ERROR "Includes against the layers (see above); the layers are set in CMakeLists.txt.")
+endif()
+if(STAMP)
+  file(TOUCH ${STAMP})
+endif()

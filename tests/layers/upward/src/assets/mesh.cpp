@@ -1,0 +1,2 @@
+#include "audio/sound_system.h"
+#include <GL/gl.h>

@@ -1,0 +1,4 @@
+#pragma once
+#include <SDL.h>
+#include "fake_control.h"
+#include "os/win32.h"

@@ -1,0 +1,2 @@
+#include "sdl/sdl_internal.h"
+#include "game/table.h"

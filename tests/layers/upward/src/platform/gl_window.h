@@ -1,0 +1,3 @@
+#pragma once
+#include "input/input_system.h"
+  #  include <app/globals.h>
