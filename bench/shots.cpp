@@ -14,10 +14,11 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/globals.h"
 #include "fake_control.h"
+#include "game/scene.h"
 #include "game/table.h"
 #include "os/cp1254.h"
+#include "platform/gl_window.h"
 
 namespace {
 
