@@ -362,8 +362,7 @@ TEST_F(RealWindow, DisplayModeOfTheScreenSizeIsFullScreenUntilRestored) {
     ASSERT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
     // Under a window manager that is SDL's full screen; on a bare X server that already
     // shows the mode, a window covering the screen (nobody there would answer the request).
-    EXPECT_EQ((SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) != 0,
-              sdlos::fullScreenManagerRunning(sdl));
+    EXPECT_EQ((SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) != 0, !sdlos::onBareXServer(sdl));
     int x = -1, y = -1;
     SDL_GetWindowPosition(sdl, &x, &y);
     EXPECT_EQ(x, 0);

@@ -229,8 +229,8 @@ LONG applyMode(HWND window, int width, int height) {
             found = true;
         }
     }
-    const bool manager = sdlos::fullScreenManagerRunning(sdl);
-    if (found && !manager && desktop.w == width && desktop.h == height) {
+    const bool bare = sdlos::onBareXServer(sdl);
+    if (found && bare && desktop.w == width && desktop.h == height) {
         // A bare X server already shows this mode. Nobody there answers SDL's full-screen
         // request, so SDL would wait 100 ms for it in vain: the window covers the screen
         // by itself.
@@ -246,7 +246,7 @@ LONG applyMode(HWND window, int width, int height) {
         // the size it is given, so it gets the full one.
         int w = 0, h = 0;
         SDL_GetWindowSize(sdl, &w, &h);
-        const bool shortened = manager && w == desktop.w && h == desktop.h;
+        const bool shortened = !bare && w == desktop.w && h == desktop.h;
         SDL_SetWindowSize(sdl, width, height - (shortened ? 1 : 0));
         if (SDL_SetWindowDisplayMode(sdl, &chosen) != 0) return DISP_CHANGE_FAILED;
         if (SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN) != 0) return DISP_CHANGE_FAILED;

@@ -75,7 +75,7 @@ std::vector<unsigned long> property(Display* display, Window window, Atom name, 
 }  // namespace
 #endif
 
-bool fullScreenManagerRunning(SDL_Window* window) {
+bool onBareXServer(SDL_Window* window) {
 #ifdef SDL_VIDEO_DRIVER_X11
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -104,7 +104,7 @@ bool fullScreenManagerRunning(SDL_Window* window) {
     }
     x.sync(display, False);
     x.setErrorHandler(previous);
-    return running;
+    return !running;
 #else
     (void)window;
     return false;

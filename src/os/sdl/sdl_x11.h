@@ -5,8 +5,9 @@
 
 namespace sdlos {
 
-// True when the window is on X and a window manager runs there that takes full-screen
-// requests (EWMH _NET_WM_STATE_FULLSCREEN). False on a bare X server and off X.
-bool fullScreenManagerRunning(SDL_Window* window);
+// True when the window is on an X server where no window manager takes full-screen requests
+// (EWMH _NET_WM_STATE_FULLSCREEN): a kiosk or xinit session. False under such a manager and
+// off X (Wayland compositors always take them).
+bool onBareXServer(SDL_Window* window);
 
 }  // namespace sdlos
