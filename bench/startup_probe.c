@@ -15,6 +15,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "data/data_files.h"
+
 enum {
     EV_MAIN,
     EV_SDL_INIT,
@@ -91,15 +93,24 @@ static void spent(int call, int64_t start) {
     atomic_fetch_add(&callCount[call], 1);
 }
 
+/* Which landmark the opening of each file of the data file list is. */
+#define TEXTURE(name, extension, variable, writer) {DATA_PATH(name, extension, variable, writer), EV_TEXTURES},
+#define MESH(name, extension, variable, writer) {DATA_PATH(name, extension, variable, writer), EV_MESHES},
+#define FONT(name, extension, variable, writer) {DATA_PATH(name, extension, variable, writer), EV_FONT_IMAGE},
+#define MUSIC(name, extension, variable, writer) {DATA_PATH(name, extension, variable, writer), EV_MUSIC_FILE},
+#define EFFECT(name, extension, variable, writer) {DATA_PATH(name, extension, variable, writer), EV_EFFECT_FILE},
+static const struct {
+    const char* path;
+    int event;
+} dataFiles[] = {DATA_TEXTURES(TEXTURE) DATA_MESHES(MESH) DATA_FONT(FONT) DATA_MUSIC(MUSIC)
+                     DATA_HIT_SOUND(EFFECT)};
+
 static void notePath(const char* path) {
     if (!path) return;
-    const char* v = strstr(path, "veri/");
+    const char* v = strstr(path, DATA_DIRECTORY);
     if (!v) return;
-    if (!strncmp(v, "veri/resim/", 11)) mark(EV_TEXTURES);
-    else if (!strncmp(v, "veri/model/", 11)) mark(EV_MESHES);
-    else if (!strncmp(v, "veri/arabirim/font", 18)) mark(EV_FONT_IMAGE);
-    else if (strstr(v, ".xm")) mark(EV_MUSIC_FILE);
-    else if (strstr(v, ".wav")) mark(EV_EFFECT_FILE);
+    for (size_t i = 0; i < sizeof dataFiles / sizeof dataFiles[0]; ++i)
+        if (!strcmp(v, dataFiles[i].path)) mark(dataFiles[i].event);
 }
 
 static void report(void) {

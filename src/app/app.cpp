@@ -4,6 +4,7 @@
 #include "assets/bitmap_font.h"
 #include "assets/jpeg_texture.h"
 #include "audio/sound_system.h"
+#include "data/data_files.h"
 #include "game/free_play.h"
 #include "game/menu.h"
 #include "game/pointer_images.h"
@@ -20,30 +21,17 @@ int32_t startGame(HINSTANCE instance, int32_t width, int32_t height, int32_t bit
     }
 
     // A missing file leaves its texture at 0 or its mesh empty; the game runs on.
-    loadJpegTexture(&texMasa, "veri/resim/masa");
-    loadJpegTexture(&texMavi, "veri/resim/mavi");
-    loadJpegTexture(&texTavan, "veri/resim/tavan");
-    loadJpegTexture(&texBeyaz, "veri/resim/beyaz");
-    loadJpegTexture(&texKirmizi, "veri/resim/kirmizi");
-    loadJpegTexture(&texSari, "veri/resim/sari");
-    loadJpegTexture(&texYer, "veri/resim/yer");
-    loadJpegTexture(&texOrta, "veri/resim/orta");
-    loadJpegTexture(&texBas, "veri/resim/bas");
-
-    meshMasad.load("veri/model/masad.bin");
-    meshMasai.load("veri/model/masai.bin");
-    meshTavan.load("veri/model/tavan.bin");
-    meshTop.load("veri/model/top.bin");
-    meshYer.load("veri/model/yer.bin");
-    meshOrta.load("veri/model/orta.bin");
-    meshBasi.load("veri/model/basi.bin");
-    meshTakalar.load("veri/model/takalar.bin");
-    meshTakasi.load("veri/model/takasi.bin");
-    meshAski.load("veri/model/aski.bin");
+#define LOAD_TEXTURE(name, extension, variable, writer) \
+    loadJpegTexture(&variable, DATA_DIRECTORY name);
+#define LOAD_MESH(name, extension, variable, writer) variable.load(DATA_DIRECTORY name extension);
+    DATA_TEXTURES(LOAD_TEXTURE)
+    DATA_MESHES(LOAD_MESH)
+#undef LOAD_TEXTURE
+#undef LOAD_MESH
 
     font.build(mainWindow.height);
-    loadJpegTexture(&font.textureA, "veri/arabirim/font");
-    loadJpegTexture(&font.textureB, "veri/arabirim/font");
+    loadJpegTexture(&font.textureA, DATA_FONT(DATA_PATH_STEM));
+    loadJpegTexture(&font.textureB, DATA_FONT(DATA_PATH_STEM));
 
     mainWindow.makeRawTexture(&texPointerImage, POINTER_SIZE, POINTER_SIZE, pointerImage);
     mainWindow.makeRawTexture(&texPointerMask, POINTER_SIZE, POINTER_SIZE, pointerMask);

@@ -5,10 +5,12 @@
 
 #include <cstdio>
 
+#include "data/data_files.h"
+
 namespace {
 
-constexpr const char* MUSIC_FILE = "veri/fantasy.xm";
-constexpr const char* HIT_FILE = "veri/shoot.wav";
+constexpr const char* MUSIC_FILE = DATA_MUSIC(DATA_PATH);
+constexpr const char* HIT_FILE = DATA_HIT_SOUND(DATA_PATH);
 constexpr const char* BOX_CAPTION = "Hata";
 constexpr UINT BOX_STYLE = MB_OK | MB_ICONWARNING;
 

@@ -9,18 +9,24 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "assets/jpeg_texture.h"
 #include "assets/mesh.h"
+#include "data/data_files.h"
 #include "fake_control.h"
 
 namespace {
 
 const std::string DATA = KINESIS_DATA_DIR;
+// An entry of the data file list in the build's data directory.
+#define BUILT_FILE(name, extension, variable, writer) (DATA + "/" name extension)
 
 struct V3 {
     double x, y, z;
@@ -98,8 +104,46 @@ double rayHit(V3 origin, V3 dir, const Tri& t) {
     return f * dot(e2, q);
 }
 
-const char* const MESHES[] = {"masad.bin", "masai.bin", "tavan.bin", "top.bin",     "yer.bin",
-                              "orta.bin",  "basi.bin",  "takalar.bin", "takasi.bin", "aski.bin"};
+// Each entry of the data file list as "name.extension", below the data directory.
+#define FILE_NAME(name, extension, variable, writer) name extension,
+const char* const LISTED[] = {DATA_FILES(FILE_NAME)};
+const char* const MESHES[] = {DATA_MESHES(FILE_NAME)};
+#undef FILE_NAME
+// Pictures without ".jpg", as the game's loaders take them.
+#define FILE_STEM(name, extension, variable, writer) name,
+const char* const PICTURES[] = {DATA_TEXTURES(FILE_STEM) DATA_FONT(FILE_STEM)};
+#undef FILE_STEM
+
+// ---- The list ----
+
+TEST(DataFileList, NamesTheFilesTheGameReadsInTheOrderItLoadsThem) {
+    EXPECT_STREQ(DATA_DIRECTORY, "veri/");
+    const std::vector<std::string> expected = {
+        "resim/masa.jpg",  "resim/mavi.jpg",   "resim/tavan.jpg",   "resim/beyaz.jpg",
+        "resim/kirmizi.jpg", "resim/sari.jpg", "resim/yer.jpg",     "resim/orta.jpg",
+        "resim/bas.jpg",   "model/masad.bin",  "model/masai.bin",   "model/tavan.bin",
+        "model/top.bin",   "model/yer.bin",    "model/orta.bin",    "model/basi.bin",
+        "model/takalar.bin", "model/takasi.bin", "model/aski.bin",  "arabirim/font.jpg",
+        "fantasy.xm",      "shoot.wav"};
+    EXPECT_EQ(std::vector<std::string>(std::begin(LISTED), std::end(LISTED)), expected);
+}
+
+TEST(DataFileList, TheBuildRuleReadsEveryEntry) {
+    // mkdata's outputs come from the list's X("name", "extension", ...) lines as CMake
+    // reads them; an entry written another way would drop out of the rule.
+    std::vector<std::string> read;
+    std::istringstream names(KINESIS_DATA_FILE_NAMES);
+    for (std::string name; names >> name;) read.push_back(name);
+    EXPECT_EQ(read, std::vector<std::string>(std::begin(LISTED), std::end(LISTED)));
+}
+
+TEST(DataFileList, TheDataDirectoryHoldsTheListedFilesAndNothingElse) {
+    std::set<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(DATA))
+        if (entry.is_regular_file())
+            found.insert(std::filesystem::relative(entry.path(), DATA).generic_string());
+    EXPECT_EQ(found, std::set<std::string>(std::begin(LISTED), std::end(LISTED)));
+}
 
 // ---- Every mesh ----
 
@@ -107,7 +151,7 @@ class EveryMesh : public testing::TestWithParam<const char*> {};
 
 TEST_P(EveryMesh, LoadsWithUnitNormalsAndClockwiseFrontFaces) {
     Mesh m;
-    ASSERT_TRUE(m.load((DATA + "/model/" + GetParam()).c_str()));
+    ASSERT_TRUE(m.load((DATA + "/" + GetParam()).c_str()));
     ASSERT_GE(m.groupCount, 1);
     size_t count = 0;
     for (const MeshGroup& g : m.groups) {
@@ -126,8 +170,11 @@ TEST_P(EveryMesh, LoadsWithUnitNormalsAndClockwiseFrontFaces) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, EveryMesh, testing::ValuesIn(MESHES),
-                         [](const auto& info) { return std::string(info.param).substr(0, std::strlen(info.param) - 4); });
+INSTANTIATE_TEST_SUITE_P(Models, EveryMesh, testing::ValuesIn(MESHES), [](const auto& info) {
+    const std::string path = info.param;  // model/NAME.bin
+    const size_t start = path.find('/') + 1;
+    return path.substr(start, path.rfind('.') - start);
+});
 
 // ---- The table ----
 
@@ -328,38 +375,34 @@ TEST(Room, WithTheFloorEnclosesEveryCameraPositionAtBothCeilingSizesWithinTheFar
 
 // ---- Pictures ----
 
-struct Picture {
-    const char* name;
-    int maxSide;
-};
-const Picture PICTURES[] = {
-    {"resim/masa", 512}, {"resim/mavi", 512},  {"resim/tavan", 512}, {"resim/beyaz", 512},
-    {"resim/sari", 512}, {"resim/kirmizi", 512}, {"resim/yer", 512}, {"resim/orta", 512},
-    {"resim/bas", 512},  {"arabirim/font", 512}};
+// Every picture is at most 512 texels on a side.
+constexpr int MAX_PICTURE_SIDE = 512;
 
 bool powerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
 TEST(Pictures, EachIsAThreeComponentJpegOfModestPowerOfTwoSizeThatTheGameLoads) {
     ASSERT_TRUE(fake::makeGLCurrent());
-    for (const Picture& p : PICTURES) {
-        const std::string name = DATA + "/" + p.name;
+    for (const char* picture : PICTURES) {
+        const std::string name = DATA + "/" + picture;
         auto image = loadJpegImage(name.c_str());
-        ASSERT_TRUE(image) << p.name;
-        EXPECT_EQ(image->components, 3) << p.name;
-        EXPECT_TRUE(powerOfTwo(image->width) && powerOfTwo(image->height)) << p.name;
-        EXPECT_LE(std::max(image->width, image->height), p.maxSide) << p.name;
+        ASSERT_TRUE(image) << picture;
+        EXPECT_EQ(image->components, 3) << picture;
+        EXPECT_TRUE(powerOfTwo(image->width) && powerOfTwo(image->height)) << picture;
+        EXPECT_LE(std::max(image->width, image->height), MAX_PICTURE_SIDE) << picture;
         GLuint texture = 0;
-        ASSERT_TRUE(loadJpegTexture(&texture, name.c_str())) << p.name;
+        ASSERT_TRUE(loadJpegTexture(&texture, name.c_str())) << picture;
         EXPECT_NE(texture, 0u);
     }
 }
 
 // ---- Font ----
 
+#define FONT_NAME(name, extension, variable, writer) name
+
 class FontImage : public testing::Test {
 protected:
     void SetUp() override {
-        image_ = loadJpegImage((DATA + "/arabirim/font").c_str());
+        image_ = loadJpegImage((DATA + "/" + DATA_FONT(FONT_NAME)).c_str());
         ASSERT_TRUE(image_);
         ASSERT_EQ(image_->width, image_->height);
         cell_ = image_->width / 16;
@@ -469,7 +512,7 @@ struct Module {
 };
 
 TEST(Music, IsACalmMinuteThatNeitherClipsNorFallsSilent) {
-    Module m(fileBytes(DATA + "/fantasy.xm"));
+    Module m(fileBytes(DATA_MUSIC(BUILT_FILE)));
     ASSERT_NE(m.mod, nullptr);
     const double seconds = openmpt_module_get_duration_seconds(m.mod);
     EXPECT_GE(seconds, 30.0);
@@ -495,7 +538,7 @@ TEST(Music, IsACalmMinuteThatNeitherClipsNorFallsSilent) {
 }
 
 TEST(Music, EndsWithAJumpBackAndLoopsWithoutAGapOrClick) {
-    Module m(fileBytes(DATA + "/fantasy.xm"));
+    Module m(fileBytes(DATA_MUSIC(BUILT_FILE)));
     ASSERT_NE(m.mod, nullptr);
     // The last row of the last position jumps to position 0.
     const int last = openmpt_module_get_num_orders(m.mod) - 1;
@@ -561,7 +604,7 @@ double bandEnergy(const std::vector<double>& x, int rate, double f) {
 TEST(Music, SoundsAtTheWrittenPitches) {
     // The intro's first bar holds an F major seventh on the pad, F3 A3 C4 E4, and nothing
     // lower; the music box plays two octaves above.
-    Module m(fileBytes(DATA + "/fantasy.xm"));
+    Module m(fileBytes(DATA_MUSIC(BUILT_FILE)));
     ASSERT_NE(m.mod, nullptr);
     const int rate = 8000;
     std::vector<float> pcm(2 * rate * 2);
@@ -581,7 +624,7 @@ TEST(Music, SoundsAtTheWrittenPitches) {
 // ---- Hit sound ----
 
 TEST(HitSound, IsAShortSharpClickInPlainPcm) {
-    const std::vector<char> b = fileBytes(DATA + "/shoot.wav");
+    const std::vector<char> b = fileBytes(DATA_HIT_SOUND(BUILT_FILE));
     ASSERT_GE(b.size(), 44u);
     auto u32 = [&](size_t o) { uint32_t v; std::memcpy(&v, &b[o], 4); return v; };
     auto u16 = [&](size_t o) { uint16_t v; std::memcpy(&v, &b[o], 2); return v; };

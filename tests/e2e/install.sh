@@ -40,18 +40,19 @@ mv "$prefix/share/kinesis/veri.away" "$prefix/share/kinesis/veri"
 xvfb_start
 game_start "$elsewhere" "$elsewhere/kinesis-link"
 wait_for_window "Kinesis 0.01" 30 >/dev/null || fail "no window titled Kinesis 0.01"
-sleep 2
+# The textured table and room give thousands of colours; untextured geometry gives a handful.
+colours=
+textured() {
+    _e2e_shot installed || return 1
+    colours=$(distinct_colours "$SHOT") && [ "$colours" -ge 500 ]
+}
+wait_until 30 textured || fail "screen looks untextured: ${colours:-no} colours"
 game_running || fail "the installed game exited early"
 [ "$(readlink "/proc/$GAME_PID/cwd")" = "$prefix/share/kinesis" ] ||
     fail "game runs in $(readlink "/proc/$GAME_PID/cwd"), not in its data directory"
-screenshot "$E2E_TMP/installed.png"
-colours=$(distinct_colours "$E2E_TMP/installed.png")
-# The textured table and room give thousands of colours; untextured geometry gives a handful.
-[ "$colours" -ge 500 ] || fail "screen looks untextured: $colours colours"
 
-xdotool keydown F12
-sleep 0.2
-xdotool keyup F12
+wait_until 10 shows_menu || fail "the installed game shows no menu"
+hold_key F12 0.2
 game_wait 15
 [ "$GAME_STATUS" -eq 0 ] || fail "exit status $GAME_STATUS after F12"
 echo "installed game ran from a moved prefix ($colours colours on screen) and quit with 0"

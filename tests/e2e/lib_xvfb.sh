@@ -1,19 +1,23 @@
-# Shared helpers for tests that run the real game under a private Xvfb server.
-# Source it from a bash test script:
+# The driver of the shell tests (tests/e2e, tests/soak) and of scripts/bench: a private Xvfb
+# server, the real game on it, waits that poll, input through xdotool, the screen layout and
+# readings of screenshots. Source it from a bash script:
 #
 #   . "$(dirname "$0")/lib_xvfb.sh"
 #   xvfb_start                      # private server; exports DISPLAY; cleaned up at exit
 #   game_start                      # ./kinesis in $KINESIS_BUILD_DIR; sets GAME_PID
 #   win=$(wait_for_window "Kinesis 0.01") || fail "no window"
-#   screenshot "$E2E_TMP/shot.png"; pixel_at "$E2E_TMP/shot.png" 512 384   # "R G B"
-#   game_wait 10; [ "$GAME_STATUS" -eq 0 ] || fail "exit $GAME_STATUS"
+#   wait_until 20 shows_menu || fail "no menu"
+#   click_free_play; wait_until 5 shows_free_play || fail "no free play"
+#   count_pixels "$(shot name)" "${FREE_PLAY_BUTTON[@]}" "$RED_TEXT"
+#   hold_key F12 0.2; game_wait 10; [ "$GAME_STATUS" -eq 0 ] || fail "exit $GAME_STATUS"
 #
 # Everything started through these helpers (server, window manager, game) is ended when
 # the script exits, however it exits. Only processes started here are touched. Sourcing turns
-# on `set -u` and sets the EXIT, INT and TERM traps. Needs Xvfb, xdotool, x11-utils,
-# ImageMagick, and for wm_start openbox (wmctrl then closes windows through it).
+# on `set -u` and `set -o pipefail` and sets the EXIT, INT and TERM traps. Needs Xvfb,
+# xdotool, x11-utils, ImageMagick, and for wm_start openbox (wmctrl then closes windows
+# through it).
 
-set -u
+set -u -o pipefail
 
 : "${KINESIS_BUILD_DIR:?KINESIS_BUILD_DIR must name the build directory}"
 : "${KINESIS_SOURCE_DIR:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
@@ -96,9 +100,7 @@ wm_start() {
     WM_PID=$!
     local i
     for i in $(seq 1 100); do
-        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-            return 0
-        fi
+        case $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) in *'window id'*) return 0 ;; esac
         kill -0 "$WM_PID" 2>/dev/null || break
         sleep 0.1
     done
@@ -130,13 +132,7 @@ game_running() {
 # game_wait SECONDS: waits for the game to exit; GAME_STATUS = its exit code, or 124 when it
 # was still running after SECONDS (it is then killed).
 game_wait() {
-    local limit=${1:-10}
-    local steps=$((limit * 10)) i
-    for i in $(seq 1 "$steps"); do
-        game_running || break
-        sleep 0.1
-    done
-    if game_running; then
+    if ! wait_until "${1:-10}" game_gone; then
         _e2e_kill "$GAME_PID"
         GAME_STATUS=124
     else
@@ -144,6 +140,25 @@ game_wait() {
         GAME_STATUS=$?
     fi
     GAME_PID=
+}
+
+# wait_until SECONDS COMMAND [ARGS...]: runs COMMAND every tenth of a second until it
+# succeeds (true) or SECONDS have passed (false). The waits of the tests are these polls
+# for what they expect, never fixed sleeps.
+wait_until() {
+    local limit=$1
+    shift
+    local deadline=$((${EPOCHREALTIME/[.,]/} + limit * 1000000))  # microseconds
+    while :; do
+        "$@" && return 0
+        [ "${EPOCHREALTIME/[.,]/}" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+# game_gone: true once the started game has exited.
+game_gone() {
+    ! game_running
 }
 
 # wait_for_window NAME [SECONDS]: prints the id of the visible window titled exactly NAME.
@@ -176,17 +191,22 @@ box_windows() {
 # answer_box TITLE [SECONDS]: waits for a message box titled TITLE and answers it with the
 # Return key. False when none came up in time.
 answer_box() {
-    local title=$1 limit=${2:-10} i id
-    for i in $(seq 1 $((limit * 10))); do
-        id=$(box_windows "$title" | head -n 1)
-        if [ -n "$id" ]; then
-            xdotool windowfocus --sync "$id" 2>/dev/null
-            xdotool key Return 2>/dev/null
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
+    local title=$1 limit=${2:-10} id
+    wait_until "$limit" box_up "$title" || return 1
+    id=$(box_windows "$title" | head -n 1)
+    xdotool windowfocus --sync "$id" 2>/dev/null
+    xdotool key Return 2>/dev/null
+    return 0
+}
+
+# box_up [TITLE]: true while a message box titled TITLE (default "Hata") is up.
+box_up() {
+    [ -n "$(box_windows "$@")" ]
+}
+
+# no_box_up [TITLE]: true while none is.
+no_box_up() {
+    ! box_up "$@"
 }
 
 # dismiss_boxes [SECONDS]: answers every message box titled "Hata" with the Return key until
@@ -227,14 +247,88 @@ window_position() {
     echo "${X},${Y}"
 }
 
+# ---- Input ----
+# The game polls its devices once per frame, so a key or button is held for a few frames
+# (about 100 ms is safe), and pointer moves are a frame apart.
+
+# hold_key KEY SECONDS
+hold_key() {
+    xdotool keydown "$1"
+    sleep "$2"
+    xdotool keyup "$1"
+}
+
+# hold_button BUTTON SECONDS
+hold_button() {
+    xdotool mousedown "$1"
+    sleep "$2"
+    xdotool mouseup "$1"
+}
+
+# The game moves its own pointer by the mouse counts, accelerated (doubled above 6 counts in
+# a frame) and held inside the screen: a large move up and left pins it to the top-left
+# corner. From there FREE_PLAY_POINTER_MOVE puts it on the free-play button; however the
+# motion splits over frames it stays above the exit button, so a random run never quits.
+FREE_PLAY_POINTER_MOVE=(288 125)
+
+pointer_home() {
+    xdotool mousemove_relative -- -3000 -3000
+    sleep 0.15
+}
+
+# pointer_to_free_play: from anywhere onto the free-play button.
+pointer_to_free_play() {
+    pointer_home
+    xdotool mousemove_relative -- "${FREE_PLAY_POINTER_MOVE[@]}"
+    sleep 0.15
+}
+
+click_free_play() {
+    pointer_to_free_play
+    hold_button 1 0.15
+}
+
+# ---- The screen layout ----
+# X Y W H, in pixels from the top-left corner of the 1024 x 768 screen, of what the tests
+# read, as the game draws it.
+FREE_PLAY_BUTTON=(350 220 450 60)  # the menu's two buttons
+EXIT_BUTTON=(350 380 450 60)
+FREE_PLAY_TITLE=(50 16 230 90)     # free play: the texts of the left box (title, "Zirko")
+FREE_PLAY_LINES=(610 20 390 85)    # and of the right box (result line and hints)
+RESULT_LINE=(610 22 288 28)        # the first of those lines
+POWER_BAR=(50 700 900 40)          # grows to the right from x 50 with the power, up to 900
+SCENE_VIEW=(0 120 1024 560)        # the 3D view between the overlay's boxes and the bar
+
+# Conditions on a pixel's r, g, b (awk) for count_pixels.
+WHITE='r > 240 && g > 240 && b > 240'
+RED_TEXT='r > 200 && g < 150 && b < 160 && r - g > 100'
+BAR_RED='r > 180 && r < 225 && g < 30 && b < 30'
+CLOTH_BLUE='b > r + 40 && b > g + 20'
+
+# ---- Reading the screen ----
+# A reading that fails prints nothing, so that the number check after it fails too.
+
 # screenshot FILE: the whole screen as a PNG.
 screenshot() {
     import -window root "$1"
 }
 
+# shot NAME: a screenshot kept in the test's folder as NAME.png; prints its path.
+shot() {
+    local f="$E2E_TMP/$1.png"
+    screenshot "$f" && echo "$f"
+}
+
 _e2e_convert() {
     # The real ImageMagick, even where a wrapper named convert comes first on the PATH.
     if [ -x /usr/bin/convert ]; then /usr/bin/convert "$@"; else convert "$@"; fi
+}
+
+# _e2e_print COMMAND...: prints the output of COMMAND (a pipeline function) only when every
+# stage of it succeeded.
+_e2e_print() {
+    local out
+    out=$("$@") && [ -n "$out" ] && echo "$out"
 }
 
 # pixel_at FILE X Y: prints "R G B" (0..255) of one pixel, from the top-left corner.
@@ -245,4 +339,92 @@ pixel_at() {
 # distinct_colours FILE: number of distinct colours in the picture (1 for a blank screen).
 distinct_colours() {
     _e2e_convert "$1" -format '%k\n' info:
+}
+
+# count_pixels FILE X Y W H CONDITION: pixels of the region for which the awk CONDITION on
+# r, g, b holds.
+count_pixels() {
+    _e2e_print _e2e_count_pixels "$@"
+}
+_e2e_count_pixels() {
+    _e2e_convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- |
+        awk -v FS='[(),]+' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$6"') n++ } END { print n + 0 }'
+}
+
+# bar_end FILE: right end of the power bar on its middle row; its left end when there is none.
+bar_end() {
+    _e2e_print _e2e_bar_end "$1"
+}
+_e2e_bar_end() {
+    local x=${POWER_BAR[0]} row=$((POWER_BAR[1] + POWER_BAR[3] / 2))
+    _e2e_convert "$1" -crop "1024x1+0+$row" +repage -depth 8 txt:- |
+        awk -v FS='[(),:]+' -v start="$x" 'NR > 1 { x = $1; r = $4; g = $5; b = $6
+            if (x >= start && ('"$BAR_RED"')) end = x + 1 }
+            END { print (end ? end : start) }'
+}
+
+# scene_difference FILE1 FILE2: pixels of the 3D view that differ between two shots.
+scene_difference() {
+    _e2e_print _e2e_scene_difference "$1" "$2"
+}
+_e2e_scene_difference() {
+    local v=("${SCENE_VIEW[@]}")
+    # compare exits with 1 when the pictures differ: its status is not the reading's.
+    _e2e_convert "$1" "$2" -crop "${v[2]}x${v[3]}+${v[0]}+${v[1]}" +repage miff:- |
+        { compare -metric AE -fuzz 8% - null: 2>&1 || true; } | awk '{ print int($1) }'
+}
+
+# ---- What the screen shows ----
+# Each takes a screenshot, keeps it in SHOT (NAME.png when a NAME is given) and tells
+# whether the screen shows the state; meant for wait_until.
+SHOT=
+
+_e2e_shot() {
+    SHOT=$(shot "${1:-poll}")
+}
+
+# shows_menu [NAME]: both menu buttons carry their text (white, or red under the pointer).
+shows_menu() {
+    _e2e_shot "$@" || return 1
+    local text="($WHITE) || ($RED_TEXT)" n
+    n=$(count_pixels "$SHOT" "${FREE_PLAY_BUTTON[@]}" "$text") && [ "$n" -gt 300 ] || return 1
+    n=$(count_pixels "$SHOT" "${EXIT_BUTTON[@]}" "$text") && [ "$n" -gt 300 ]
+}
+
+# shows_free_play [NAME]: the overlay's texts are up and the menu's buttons are gone.
+shows_free_play() {
+    _e2e_shot "$@" || return 1
+    local n
+    n=$(count_pixels "$SHOT" "${FREE_PLAY_TITLE[@]}" "$WHITE") && [ "$n" -gt 200 ] || return 1
+    n=$(count_pixels "$SHOT" "${FREE_PLAY_LINES[@]}" "$WHITE") && [ "$n" -gt 200 ] || return 1
+    n=$(count_pixels "$SHOT" "${FREE_PLAY_BUTTON[@]}" "$RED_TEXT") && [ "$n" -lt 30 ]
+}
+
+# free_play_hovered [NAME]: the free-play button's text is red (the pointer is on it).
+free_play_hovered() {
+    _e2e_shot "$@" || return 1
+    local n
+    n=$(count_pixels "$SHOT" "${FREE_PLAY_BUTTON[@]}" "$RED_TEXT") && [ "$n" -gt 300 ]
+}
+
+# bar_beyond X [NAME]: the power bar reaches past X; BAR_END is where it ends.
+BAR_END=
+bar_beyond() {
+    local x=$1
+    shift
+    _e2e_shot "$@" || return 1
+    BAR_END=$(bar_end "$SHOT") && [ "$BAR_END" -gt "$x" ]
+}
+
+# no_bar [NAME]: no power bar is shown.
+no_bar() {
+    _e2e_shot "$@" || return 1
+    BAR_END=$(bar_end "$SHOT") && [ "$BAR_END" -eq "${POWER_BAR[0]}" ]
+}
+
+# ---- The game process ----
+
+# proc_field NAME: a kB value from /proc/$GAME_PID/status
+proc_field() {
+    awk -v k="$1:" '$1 == k { print $2 }' "/proc/$GAME_PID/status" 2>/dev/null
 }

@@ -3,147 +3,87 @@
 # back to the menu with ESC, and F12 ends the game with exit code 0.
 . "$(dirname "$0")/lib_xvfb.sh"
 
-# shot NAME: a screenshot kept in the test's folder; prints its path.
-shot() {
-    local f="$E2E_TMP/$1.png"
-    screenshot "$f"
-    echo "$f"
-}
-
-# count_pixels FILE X Y W H CONDITION: pixels of the region for which the awk CONDITION on
-# r, g, b holds.
-count_pixels() {
-    _e2e_convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- |
-        awk -v FS='[(),]+' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$6"') n++ } END { print n + 0 }'
-}
-
-WHITE='r > 240 && g > 240 && b > 240'
-RED_TEXT='r > 200 && g < 150 && b < 160 && r - g > 100'
-BAR_RED='r > 180 && r < 225 && g < 30 && b < 30'
-
-# Right end of the power bar on its middle row (720 below the top), 50 when there is none.
-bar_end() {
-    _e2e_convert "$1" -crop "1024x1+0+720" +repage -depth 8 txt:- |
-        awk -v FS='[(),:]+' 'NR > 1 { x = $1; r = $4; g = $5; b = $6
-            if (x >= 50 && r > 180 && r < 225 && g < 30 && b < 30) end = x + 1 }
-            END { print (end ? end : 50) }'
-}
-
-# Differing pixels of the 3D view between two shots (below the overlay boxes, above the bar).
-scene_difference() {
-    _e2e_convert "$1" "$2" -crop 1024x560+0+120 +repage miff:- |
-        compare -metric AE -fuzz 8% - null: 2>&1 | awk '{ print int($1) }'
-}
-
-hold_button() {  # hold_button BUTTON SECONDS
-    xdotool mousedown "$1"
-    sleep "$2"
-    xdotool mouseup "$1"
-}
-
-hold_key() {  # hold_key KEY SECONDS
-    xdotool keydown "$1"
-    sleep "$2"
-    xdotool keyup "$1"
-}
-
-# The game moves its own pointer by the mouse counts, accelerated and clamped to the
-# screen: large moves up and left put it in the top-left corner.
-pointer_home() {
-    local i
-    for i in $(seq 1 8); do
-        xdotool mousemove_relative -- -300 -300
-        sleep 0.05
-    done
-    sleep 0.3
-}
-
 xvfb_start
 game_start
 wait_for_window "Kinesis 0.01" >/dev/null || fail "no game window"
-sleep 2
+# The pointer moves once the menu is up: lying in the screen's corner while the game starts,
+# it leaves the scene darker for the whole run.
+wait_until 20 shows_menu || fail "no menu"
 pointer_home
 
 # The menu: both buttons with their texts in white, none of them red.
-menu=$(shot menu)
-for y in 220 380; do
-    white=$(count_pixels "$menu" 350 "$y" 450 60 "$WHITE")
-    red=$(count_pixels "$menu" 350 "$y" 450 60 "$RED_TEXT")
-    [ "$white" -gt 300 ] || fail "menu: button at y $y shows no white text ($white)"
-    [ "$red" -lt 30 ] || fail "menu: button at y $y is red with the pointer away ($red)"
-done
+menu_in_white() {
+    shows_menu menu || return 1
+    local button n
+    for button in FREE_PLAY_BUTTON EXIT_BUTTON; do
+        local -n rect=$button
+        n=$(count_pixels "$SHOT" "${rect[@]}" "$WHITE") && [ "$n" -gt 300 ] || return 1
+        n=$(count_pixels "$SHOT" "${rect[@]}" "$RED_TEXT") && [ "$n" -lt 30 ] || return 1
+    done
+}
+wait_until 20 menu_in_white || fail "menu: the buttons do not both show white text ($SHOT)"
 
-# Hover the free-play button: from the corner, accelerated counts (x 2 above 6 counts)
-# bring the pointer to about (400, 250). Nudge until the text is red.
-xdotool mousemove_relative -- 200 125
-sleep 0.4
+# Hover the free-play button: its text turns red, the exit button's stays white. However the
+# pointer's motion splits over frames, a few small nudges bring it onto the button.
+pointer_to_free_play
 hovered=
 for attempt in $(seq 1 12); do
-    hover=$(shot hover)
-    red=$(count_pixels "$hover" 350 220 450 60 "$RED_TEXT")
-    if [ "$red" -gt 300 ]; then hovered=1; break; fi
+    if wait_until 1 free_play_hovered hover; then hovered=1; break; fi
     xdotool mousemove_relative -- 2 2
-    sleep 0.3
 done
 [ -n "$hovered" ] || fail "the free-play button never turned red under the pointer"
-[ "$(count_pixels "$hover" 350 380 450 60 "$RED_TEXT")" -lt 30 ] ||
+red=$(count_pixels "$SHOT" "${EXIT_BUTTON[@]}" "$RED_TEXT") && [ "$red" -lt 30 ] ||
     fail "the exit button is red too"
 
 # A click enters free play: the overlay's boxes and texts replace the buttons.
 hold_button 1 0.15
-sleep 0.5
-play=$(shot freeplay)
-[ "$(count_pixels "$play" 350 220 450 60 "$RED_TEXT")" -lt 30 ] || fail "still in the menu"
-[ "$(count_pixels "$play" 50 16 230 90 "$WHITE")" -gt 200 ] || fail "no free-play title"
-[ "$(count_pixels "$play" 610 20 390 85 "$WHITE")" -gt 200 ] || fail "no result and hint lines"
-[ "$(bar_end "$play")" -eq 50 ] || fail "a power bar before any charge"
+wait_until 5 shows_free_play freeplay || fail "no free play after the click ($SHOT)"
+[ "$(bar_end "$SHOT")" -eq "${POWER_BAR[0]}" ] || fail "a power bar before any charge"
 
 # Holding the right button grows the bar.
 xdotool mousedown 3
-sleep 0.6
-charge1=$(shot charge1)
-sleep 0.6
-charge2=$(shot charge2)
-end1=$(bar_end "$charge1")
-end2=$(bar_end "$charge2")
-[ "$end1" -gt 60 ] || fail "no power bar while charging"
-[ "$end2" -gt "$end1" ] || fail "the bar did not grow ($end1 then $end2)"
-[ "$(count_pixels "$charge2" 50 700 "$((end2 - 50))" 40 "$BAR_RED")" -gt $(((end2 - 60) * 38)) ] ||
-    fail "the bar is not a dark red band from 700 to 740"
+wait_until 5 bar_beyond 60 charge1 || fail "no power bar while charging"
+end1=$BAR_END
+wait_until 5 bar_beyond "$end1" charge2 || fail "the bar did not grow past $end1"
+end2=$BAR_END
+charge2=$SHOT
+bar_top=${POWER_BAR[1]} bar_height=${POWER_BAR[3]}
+[ "$(count_pixels "$charge2" "${POWER_BAR[0]}" "$bar_top" "$((end2 - POWER_BAR[0]))" \
+     "$bar_height" "$BAR_RED")" -gt $(((end2 - 60) * (bar_height - 2))) ] ||
+    fail "the bar is not a dark red band from $bar_top to $((bar_top + bar_height))"
 
 # Releasing it strikes: the bar is gone and the view changes to the overview.
 xdotool mouseup 3
-sleep 0.4
-rolling=$(shot rolling)
-[ "$(bar_end "$rolling")" -eq 50 ] || fail "the bar stays after the stroke"
-changed=$(scene_difference "$charge2" "$rolling")
-[ "$changed" -gt 20000 ] || fail "the picture hardly changed after the stroke ($changed)"
+overview() {
+    no_bar rolling || return 1
+    local changed
+    changed=$(scene_difference "$charge2" "$SHOT") && [ "$changed" -gt 20000 ]
+}
+wait_until 5 overview || fail "the bar stays or the view hardly changed after the stroke"
+rolling=$SHOT
 
 # Once the cue ball stops, the orbit view (and the cue) come back: the picture is again
 # close to the one before the stroke, far from the overview.
-back=
-for i in $(seq 1 60); do
-    sleep 0.5
-    now=$(shot "waiting-$i")
-    to_orbit=$(scene_difference "$charge2" "$now")
-    to_overview=$(scene_difference "$rolling" "$now")
-    if [ "$to_orbit" -lt "$to_overview" ]; then back=1; break; fi
-    rm -f "$now"
-done
-[ -n "$back" ] || fail "the orbit view did not come back"
+orbit_back() {
+    _e2e_shot waiting || return 1
+    local to_orbit to_overview
+    to_orbit=$(scene_difference "$charge2" "$SHOT") &&
+        to_overview=$(scene_difference "$rolling" "$SHOT") &&
+        [ "$to_orbit" -lt "$to_overview" ]
+}
+wait_until 60 orbit_back || fail "the orbit view did not come back"
+
 # At rest the power charges again.
 xdotool mousedown 3
-sleep 0.4
-again=$(shot charge-again)
-[ "$(bar_end "$again")" -gt 60 ] || fail "no power bar after the balls stopped"
+wait_until 5 bar_beyond 60 charge-again || fail "no power bar after the balls stopped"
 
 # ESC with the button still down: the way to the menu resets the table anyway.
 hold_key Escape 0.2
 xdotool mouseup 3
-sleep 0.6
-menu2=$(shot menu-again)
-[ "$(count_pixels "$menu2" 350 380 450 60 "$WHITE")" -gt 300 ] || fail "ESC did not return to the menu"
-[ "$(bar_end "$menu2")" -eq 50 ] || fail "the power bar is shown in the menu"
+menu_without_bar() {
+    shows_menu menu-again && no_bar menu-again
+}
+wait_until 5 menu_without_bar || fail "ESC did not return to the menu without the power bar"
 
 # F12 ends the game with exit code 0.
 hold_key F12 0.2

@@ -10,17 +10,12 @@ signal_during_box() {
     mkdir -p "$E2E_TMP/nodata"
     game_start "$E2E_TMP/nodata"
     wait_for_window "Kinesis 0.01" >/dev/null || fail "no window without data"
-    local i
-    for i in $(seq 1 100); do
-        [ -n "$(box_windows)" ] && break
-        sleep 0.1
-    done
-    [ -n "$(box_windows)" ] || fail "no message box for the missing sound files"
+    wait_until 10 box_up || fail "no message box for the missing sound files"
     kill -s TERM "$GAME_PID"
     game_wait 10
     [ "$GAME_STATUS" -eq 143 ] || fail "SIGTERM during a message box gave status $GAME_STATUS"
-    sleep 0.5
-    [ -z "$(box_windows)" ] || fail "a message box outlived the game"
+    # The server takes the box down once its client is gone.
+    wait_until 5 no_box_up || fail "a message box outlived the game"
     echo "ok: SIGTERM during a message box ends the game and its box ($1)"
 }
 
@@ -57,8 +52,10 @@ win=$(wait_for_window "Kinesis 0.01") || fail "no window titled Kinesis 0.01"
 [ "$(window_position "$win")" = 0,0 ] || fail "window is at $(window_position "$win"), not 0,0"
 # The manager asks with WM_DELETE_WINDOW only of a window that says it takes part in it;
 # otherwise it would kill the client.
-xprop -id "$win" WM_PROTOCOLS | grep -q WM_DELETE_WINDOW ||
-    fail "the window does not take WM_DELETE_WINDOW"
+case $(xprop -id "$win" WM_PROTOCOLS) in
+*WM_DELETE_WINDOW*) ;;
+*) fail "the window does not take WM_DELETE_WINDOW" ;;
+esac
 dismiss_boxes >/dev/null
 game_running || fail "the game ended by itself"
 wmctrl -c "Kinesis 0.01" || fail "wmctrl found no window to close"

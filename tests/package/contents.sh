@@ -21,8 +21,11 @@ outside=$(dpkg-deb -c "$KINESIS_DEB" | awk '{ print $6 }' |
 for f in usr/games/kinesis usr/lib/games/kinesis/kinesis; do
     [ -f "$ROOT/$f" ] && [ -x "$ROOT/$f" ] || fail "$f is missing or not executable"
 done
-head -c 4 "$ROOT/usr/lib/games/kinesis/kinesis" | grep -q ELF || fail "the game binary is no ELF file"
-head -n 1 "$ROOT/usr/games/kinesis" | grep -qx '#!/bin/sh' || fail "the command is not the launcher"
+# First lines are read whole and compared: under pipefail a reader that stops early (head,
+# grep -q) could fail the writer's side of a pipe.
+[ "$(head -c 4 "$ROOT/usr/lib/games/kinesis/kinesis")" = $'\x7fELF' ] ||
+    fail "the game binary is no ELF file"
+[ "$(head -n 1 "$ROOT/usr/games/kinesis")" = '#!/bin/sh' ] || fail "the command is not the launcher"
 diff <(cd "$KINESIS_BUILD_DIR/veri" && find . -type f | sort) \
      <(cd "$ROOT/usr/share/games/kinesis/veri" && find . -type f | sort) ||
     fail "packaged veri/ lists other files than the build's"
@@ -30,12 +33,16 @@ diff <(cd "$KINESIS_BUILD_DIR/veri" && find . -type f | sort) \
     grep . && fail "packaged data differs from the build's"
 [ -f "$ROOT/usr/share/applications/kinesis.desktop" ] || fail "no desktop entry"
 [ -f "$ROOT/usr/share/doc/kinesis/copyright" ] || fail "no copyright file"
-head -n 1 "$ROOT/usr/share/doc/kinesis/copyright" |
-    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+[ "$(head -n 1 "$ROOT/usr/share/doc/kinesis/copyright")" = \
+  'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ] ||
     fail "copyright file is not in the machine-readable format"
 gzip -t "$ROOT/usr/share/man/man6/kinesis.6.gz" || fail "no compressed manual page"
-zcat "$ROOT/usr/share/doc/kinesis/changelog.Debian.gz" | head -n 1 |
-    grep -q '^kinesis (0.01-1) ' || fail "changelog.Debian does not open with this version"
+changelog=$(zcat "$ROOT/usr/share/doc/kinesis/changelog.Debian.gz") ||
+    fail "changelog.Debian does not unpack"
+case ${changelog%%$'\n'*} in
+'kinesis (0.01-1) '*) ;;
+*) fail "changelog.Debian does not open with this version" ;;
+esac
 
 # Icons: the SVG and PNGs whose pixel size is the one their folder names.
 grep -q '<svg' "$ROOT/usr/share/icons/hicolor/scalable/apps/kinesis.svg" || fail "no SVG icon"
@@ -58,8 +65,9 @@ shot="$ROOT/usr/share/games/kinesis/screenshots/$(basename "$url")"
 [ -f "$shot" ] || fail "the screenshot $url is not the packaged one"
 [ "$(png_size "$shot")" = 1024x768 ] || fail "screenshot is $(png_size "$shot")"
 [ "$(count_pixels "$shot" 440 460 140 80 "$CLOTH_BLUE")" -gt 6700 ] || fail "screenshot: no cloth"
-[ "$(count_pixels "$shot" 610 22 288 28 "$WHITE")" -gt 300 ] || fail "screenshot: no result line"
-[ "$(count_pixels "$shot" 50 700 300 40 "$BAR_RED")" -gt 11000 ] || fail "screenshot: no power bar"
+[ "$(count_pixels "$shot" "${RESULT_LINE[@]}" "$WHITE")" -gt 300 ] || fail "screenshot: no result line"
+[ "$(count_pixels "$shot" "${POWER_BAR[0]}" "${POWER_BAR[1]}" 300 "${POWER_BAR[3]}" "$BAR_RED")" \
+    -gt 11000 ] || fail "screenshot: no power bar"
 [ "$(count_pixels "$shot" 258 465 40 40 'r > 200 && g > 200 && b > 200')" -gt 400 ] ||
     fail "screenshot: no cue ball at its starting place"
 

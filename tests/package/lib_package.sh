@@ -1,6 +1,7 @@
 # Shared by the checks of the Debian package that CPack wrote (test package.build): the
-# helpers of tests/e2e/lib_xvfb.sh (temporary folder, fail, Xvfb, screenshots) plus the
-# package unpacked with dpkg-deb into a temporary root. Nothing is installed on the machine.
+# driver of the shell tests, tests/e2e/lib_xvfb.sh (temporary folder, fail, Xvfb, waits,
+# input, the screen layout and readings), plus the package unpacked with dpkg-deb into a
+# temporary root. Nothing is installed on the machine.
 #
 #   . "$(dirname "$0")/lib_package.sh"
 #   unpack                          # sets ROOT; the package's ./usr is "$ROOT/usr"
@@ -28,15 +29,3 @@ png_size() {
     h=$(od -An -tu4 --endian=big -j20 -N4 "$1" | tr -d ' ')
     echo "${w}x${h}"
 }
-
-# count_pixels FILE X Y W H CONDITION: pixels of the region for which the awk CONDITION on
-# r, g, b holds.
-count_pixels() {
-    _e2e_convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- |
-        awk -v FS='[(),]+' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$6"') n++ } END { print n + 0 }'
-}
-
-WHITE='r > 240 && g > 240 && b > 240'
-RED_TEXT='r > 200 && g < 150 && b < 160 && r - g > 100'
-BAR_RED='r > 180 && r < 225 && g < 30 && b < 30'
-CLOTH_BLUE='b > r + 40 && b > g + 20'

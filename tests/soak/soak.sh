@@ -11,13 +11,28 @@
 #                      run, at most 5 minutes (default 8192; library pages are left out, as
 #                      they only come in as code paths are first used)
 . "${KINESIS_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}/tests/e2e/lib_xvfb.sh"
-. "$KINESIS_SOURCE_DIR/tests/soak/lib_drive.sh"
 
 : "${SOAK_SECONDS:=60}"
 : "${SOAK_SEED:=$(( $(date +%s) % 100000 ))}"
 : "${SOAK_RSS_SLACK_KB:=8192}"
 RANDOM=$SOAK_SEED
 echo "soak: ${SOAK_SECONDS}s, seed $SOAK_SEED"
+
+rand_sleep() {  # rand_sleep MIN_MS MAX_MS
+    local ms=$(( $1 + RANDOM % ($2 - $1 + 1) ))
+    sleep "$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))"
+}
+
+stroke() {  # charge with the right button, turning the aim, then strike
+    xdotool mousedown 3
+    rand_sleep 100 300
+    local i
+    for i in $(seq 1 $((RANDOM % 4))); do
+        xdotool mousemove_relative -- $((RANDOM % 81 - 40)) $((RANDOM % 41 - 20))
+        rand_sleep 50 400
+    done
+    xdotool mouseup 3
+}
 
 CAMERA_KEYS=(Up Down Left Right a z s x)
 random_action() {
@@ -55,17 +70,17 @@ check_health() {  # fails unless the game is alive, not stopped, and its picture
 xvfb_start
 game_start
 wait_for_window "Kinesis 0.01" 30 >/dev/null || fail "no game window"
-sleep 1
+wait_until 30 shows_menu || fail "no menu"
 
 # Warm-up: every screen and draw path once, so that later growth is not first-use cost.
 click_free_play
-sleep 0.5
+wait_until 5 shows_free_play || fail "warm-up: the click did not start free play"
 stroke
 hold_key Up 0.3
 hold_key a 0.3
-sleep 1
+sleep 1  # a second of rolling balls
 hold_key Escape 0.15
-sleep 0.5
+wait_until 5 shows_menu || fail "warm-up: ESC did not return to the menu"
 check_health
 # Allocator pools and the renderer's caches keep settling for a few minutes of play; the
 # highest level in that time is the baseline.
@@ -99,7 +114,7 @@ rss_end=$(proc_field RssAnon)
 all_end=$(proc_field VmRSS)
 hwm=$(proc_field VmHWM)
 hold_key Escape 0.15
-sleep 0.5
+wait_until 5 shows_menu || fail "ESC did not return to the menu"
 hold_key F12 0.2
 game_wait 15
 echo "soak: $actions actions; anonymous resident ${rss_base} kB at most while settling" \

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "data/data_files.h"
 #include "font.h"
 #include "models.h"
 #include "music.h"
@@ -30,14 +31,12 @@ void report(bool ok, const fs::path& path, const std::string& what) {
     }
 }
 
-void mesh(const fs::path& dir, const char* name, const MeshBuilder& m) {
-    fs::path p = dir / name;
-    report(writeMesh(p.string(), m), p, std::to_string(m.triangleCount()) + " triangles");
+void mesh(const fs::path& path, const MeshBuilder& m) {
+    report(writeMesh(path.string(), m), path, std::to_string(m.triangleCount()) + " triangles");
 }
 
-void picture(const fs::path& dir, const char* name, const Image& img, int quality = 92) {
-    fs::path p = dir / name;
-    report(writeJpeg(p.string(), img, quality), p,
+void picture(const fs::path& path, const Image& img, int quality = 92) {
+    report(writeJpeg(path.string(), img, quality), path,
            std::to_string(img.width) + "x" + std::to_string(img.height));
 }
 
@@ -59,37 +58,24 @@ int main(int argc, char** argv) {
     const fs::path root = argv[1];
     const char* fontFile = argc > 2 ? argv[2] : FONT;
     std::error_code ec;
-    for (const char* sub : {"model", "resim", "arabirim"}) {
-        fs::create_directories(root / sub, ec);
+#define FOLDER(name, extension, variable, writer) (root / name).parent_path(),
+    for (const fs::path& folder : {DATA_FILES(FOLDER)}) {
+        fs::create_directories(folder, ec);
         if (ec) {
-            std::fprintf(stderr, "mkdata: cannot create %s: %s\n", (root / sub).c_str(),
+            std::fprintf(stderr, "mkdata: cannot create %s: %s\n", folder.c_str(),
                          ec.message().c_str());
             return 1;
         }
     }
 
-    const fs::path models = root / "model";
-    mesh(models, "masad.bin", makeFrame());
-    mesh(models, "masai.bin", makeCloth());
-    mesh(models, "tavan.bin", makeRoom());
-    mesh(models, "top.bin", makeBall());
-    mesh(models, "yer.bin", makeFloor());
-    mesh(models, "orta.bin", makeCueBack());
-    mesh(models, "basi.bin", makeCueFront());
-    mesh(models, "takalar.bin", makeRackCues());
-    mesh(models, "takasi.bin", makeRack());
-    mesh(models, "aski.bin", makeLamp());
-
-    const fs::path pictures = root / "resim";
-    picture(pictures, "masa.jpg", makeTableWood());
-    picture(pictures, "mavi.jpg", makeFelt());
-    picture(pictures, "tavan.jpg", makeCeiling());
-    picture(pictures, "beyaz.jpg", makeBallMatcap({0.98f, 0.97f, 0.93f}, 35));
-    picture(pictures, "sari.jpg", makeBallMatcap({0.95f, 0.74f, 0.10f}, 35));
-    picture(pictures, "kirmizi.jpg", makeRedBall());
-    picture(pictures, "yer.jpg", makeFloorBoards());
-    picture(pictures, "orta.jpg", makeCueWoods());
-    picture(pictures, "bas.jpg", makeButtWoods());
+    // The file list's names lie below the data directory root.
+#define FILE_PATH(name, extension, variable, writer) (root / (name extension))
+#define WRITE_MESH(name, extension, variable, writer) \
+    mesh(FILE_PATH(name, extension, variable, writer), writer());
+#define WRITE_PICTURE(name, extension, variable, writer) \
+    picture(FILE_PATH(name, extension, variable, writer), writer());
+    DATA_MESHES(WRITE_MESH)
+    DATA_TEXTURES(WRITE_PICTURE)
 
     Image font(1, 1);
     std::string error;
@@ -97,10 +83,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkdata: %s\n", error.c_str());
         return 1;
     }
-    picture(root / "arabirim", "font.jpg", font, 95);
+    picture(DATA_FONT(FILE_PATH), font, 95);
 
-    bytes(root / "fantasy.xm", makeMusic());
-    bytes(root / "shoot.wav", makeHitSound());
+    bytes(DATA_MUSIC(FILE_PATH), makeMusic());
+    bytes(DATA_HIT_SOUND(FILE_PATH), makeHitSound());
 
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("mkdata: %s written in %.0f ms\n", root.c_str(), ms);

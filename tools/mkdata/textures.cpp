@@ -147,6 +147,10 @@ Image makeBallMatcap(Rgb base, float pitchDegrees) {
     return img;
 }
 
+Image makeWhiteBall() { return makeBallMatcap({0.98f, 0.97f, 0.93f}, 35); }
+
+Image makeYellowBall() { return makeBallMatcap({0.95f, 0.74f, 0.10f}, 35); }
+
 Image makeRedBall() {
     // Seen through the ball's own longitude/latitude coordinates while it spins: an even,
     // deep lacquer red with a faint cloudiness, lit by the scene's lights.

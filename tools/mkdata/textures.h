@@ -9,7 +9,9 @@ namespace mkdata {
 Image makeTableWood();     // masa.jpg, with a light inlay stripe along its bottom edge
 Image makeFelt();         // mavi.jpg
 Image makeCeiling();       // tavan.jpg, an environment picture
-Image makeBallMatcap(Rgb base, float pitchDegrees);  // beyaz.jpg, sari.jpg
+Image makeBallMatcap(Rgb base, float pitchDegrees);  // a glossy ball of colour base
+Image makeWhiteBall();     // beyaz.jpg
+Image makeYellowBall();    // sari.jpg
 Image makeRedBall();       // kirmizi.jpg
 Image makeFloorBoards();   // yer.jpg
 Image makeCueWoods();      // orta.jpg

@@ -1,0 +1,3 @@
+#include "audio/sound_system.h"
+#include "../game/table.h"
+#include "./sound_system.h"
