@@ -78,9 +78,8 @@ dismiss_boxes >/dev/null
 [ "$(window_position "$win")" = 0,0 ] ||
     fail "window is at $(window_position "$win") without a window manager, not 0,0"
 # The bottom row is drawn: in the menu the table and the room fill it with colour.
-sleep 1
-screenshot "$E2E_TMP/bare.png"
-lit=$(_e2e_convert "$E2E_TMP/bare.png" -crop 1024x1+0+767 -threshold 2% -format '%[fx:mean]' info:)
+wait_until 30 shows_menu bare || fail "no menu without a window manager"
+lit=$(_e2e_convert "$SHOT" -crop 1024x1+0+767 -threshold 2% -format '%[fx:mean]' info:)
 awk -v m="$lit" 'BEGIN { exit !(m > 0.9) }' || fail "the bottom row is dark ($lit lit)"
 kill -s TERM "$GAME_PID"
 game_wait 10
