@@ -17,6 +17,7 @@
 #include "os/cp1254.h"
 #include "os/win32.h"
 #include "sdl/sdl_internal.h"
+#include "sdl/sdl_x11.h"
 
 namespace {
 
@@ -360,7 +361,13 @@ TEST_F(RealWindow, DisplayModeOfTheScreenSizeIsFullScreenUntilRestored) {
     mode.dmPelsWidth = 1024;
     mode.dmPelsHeight = 768;
     ASSERT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
-    EXPECT_TRUE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN);
+    // Under a window manager that is SDL's full screen; on a bare X server that already
+    // shows the mode, a window covering the screen (nobody there would answer the request).
+    EXPECT_EQ((SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) != 0, !sdlos::onBareXServer(sdl));
+    int x = -1, y = -1;
+    SDL_GetWindowPosition(sdl, &x, &y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(sdl, &width, &height);
     EXPECT_EQ(width, 1024);

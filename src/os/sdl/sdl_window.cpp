@@ -13,6 +13,7 @@
 
 #include "common/cp1254_utf8.h"
 #include "sdl/sdl_internal.h"
+#include "sdl/sdl_x11.h"
 
 struct HINSTANCE__ {
     int unused;
@@ -229,12 +230,25 @@ LONG applyMode(HWND window, int width, int height) {
             found = true;
         }
     }
+    const bool bare = sdlos::onBareXServer(sdl);
+    if (found && bare && desktop.w == width && desktop.h == height) {
+        // A bare X server already shows this mode. Nobody there answers SDL's full-screen
+        // request, so SDL would wait 100 ms for it in vain: the window covers the screen
+        // by itself.
+        SDL_SetWindowFullscreen(sdl, 0);
+        SDL_SetWindowSize(sdl, width, height);
+        SDL_SetWindowPosition(sdl, 0, 0);
+        return DISP_CHANGE_SUCCESSFUL;
+    }
     if (found) {
-        // SDL waits up to 100 ms for the size change that going full screen brings; a window
-        // already at the screen's size gets none, so it starts a pixel short.
+        // SDL waits up to 100 ms for the size change that going full screen brings; under a
+        // window manager a window already at the screen's size gets none, so it starts a
+        // pixel short and the manager brings it to full size. Without one the window keeps
+        // the size it is given, so it gets the full one.
         int w = 0, h = 0;
         SDL_GetWindowSize(sdl, &w, &h);
-        SDL_SetWindowSize(sdl, width, height - (w == desktop.w && h == desktop.h ? 1 : 0));
+        const bool shortened = !bare && w == desktop.w && h == desktop.h;
+        SDL_SetWindowSize(sdl, width, height - (shortened ? 1 : 0));
         if (SDL_SetWindowDisplayMode(sdl, &chosen) != 0) return DISP_CHANGE_FAILED;
         if (SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN) != 0) return DISP_CHANGE_FAILED;
         modeChanged = 1;
