@@ -75,13 +75,14 @@ inline void writeJpeg(FILE* out, int width, int height, int components,
 inline std::vector<uint8_t> encodeJpeg(int width, int height, int components,
                                        const std::vector<uint8_t>& pixels,
                                        JpegWriteOptions options = {}) {
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* out = open_memstream(&buffer, &size);
+    // A temporary file rather than a memory stream, which not every C library has.
+    FILE* out = std::tmpfile();
+    if (out == nullptr) throw std::runtime_error("no temporary file for the JPEG");
     writeJpeg(out, width, height, components, pixels, options);
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::ftell(out)));
+    std::rewind(out);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), out));
     std::fclose(out);
-    std::vector<uint8_t> bytes(buffer, buffer + size);
-    std::free(buffer);
     return bytes;
 }
 

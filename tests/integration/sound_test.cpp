@@ -161,7 +161,7 @@ protected:
         writeFile(dir / "veri/shoot.wav", tinyWave());
         output = dir / "output.raw";
         setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+        setenv("SDL_DISKAUDIOFILE", output.string().c_str(), 1);
         previous = fs::current_path();
         fs::current_path(dir);
     }

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -140,7 +141,13 @@ FMOD_RESULT fileError(int error) {
 
 FMOD_RESULT readFile(const char* name, std::vector<uint8_t>& data) {
     std::FILE* file = std::fopen(name, "rb");
-    if (!file) return fileError(errno);
+    if (!file) {
+        int error = errno;
+        // Windows refuses to open a folder at all (access denied); it is a bad file either way.
+        std::error_code ignored;
+        if (std::filesystem::is_directory(name, ignored)) return FMOD_ERR_FILE_BAD;
+        return fileError(error);
+    }
     uint8_t buffer[65536];
     size_t got;
     while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)

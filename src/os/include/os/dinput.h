@@ -3,10 +3,18 @@
 // properties, flags, result codes and keyboard scan codes. Only what the game uses is here.
 #pragma once
 
+#include "os/win32.h"
+
+#if defined(_WIN32) && !defined(KINESIS_STAND_IN_PLATFORM)
+
+// On Windows the system's DirectInput, held to the version-7 interface set.
+#define DIRECTINPUT_VERSION 0x0700
+#include <dinput.h>
+
+#else
+
 #include <cstddef>
 #include <cstdint>
-
-#include "os/win32.h"
 
 using ULONG = uint32_t;
 
@@ -97,7 +105,6 @@ struct DIMOUSESTATE {
     LONG lZ;
     BYTE rgbButtons[4];
 };
-static_assert(sizeof(DIMOUSESTATE) == 16);
 
 struct DIJOYSTATE {
     LONG lX;
@@ -110,7 +117,6 @@ struct DIJOYSTATE {
     DWORD rgdwPOV[4];
     BYTE rgbButtons[32];
 };
-static_assert(sizeof(DIJOYSTATE) == 80);
 
 constexpr DWORD DIJOFS_X = offsetof(DIJOYSTATE, lX);
 constexpr DWORD DIJOFS_Y = offsetof(DIJOYSTATE, lY);
@@ -138,7 +144,6 @@ struct DIDEVICEINSTANCEA {
     WORD wUsagePage;
     WORD wUsage;
 };
-static_assert(sizeof(DIDEVICEINSTANCEA) == 580);
 
 // Properties. A property is named by a small integer carried in a GUID pointer.
 struct DIPROPHEADER {
@@ -147,20 +152,17 @@ struct DIPROPHEADER {
     DWORD dwObj;
     DWORD dwHow;
 };
-static_assert(sizeof(DIPROPHEADER) == 16);
 
 struct DIPROPRANGE {
     DIPROPHEADER diph;
     LONG lMin;
     LONG lMax;
 };
-static_assert(sizeof(DIPROPRANGE) == 24);
 
 struct DIPROPDWORD {
     DIPROPHEADER diph;
     DWORD dwData;
 };
-static_assert(sizeof(DIPROPDWORD) == 20);
 
 #define MAKEDIPROP(prop) (reinterpret_cast<const GUID*>(static_cast<uintptr_t>(prop)))
 #define DIPROP_RANGE MAKEDIPROP(4)
@@ -352,3 +354,15 @@ constexpr BYTE DIK_RWIN = 0xDC;
 constexpr BYTE DIK_APPS = 0xDD;
 constexpr BYTE DIK_POWER = 0xDE;
 constexpr BYTE DIK_SLEEP = 0xDF;
+
+#endif
+
+// Record sizes the game and the devices exchange, the same on both sides.
+static_assert(sizeof(DIMOUSESTATE) == 16);
+static_assert(sizeof(DIJOYSTATE) == 80);
+static_assert(sizeof(DIDEVICEINSTANCEA) == 580);
+static_assert(sizeof(DIPROPHEADER) == 16);
+static_assert(sizeof(DIPROPRANGE) == 24);
+static_assert(sizeof(DIPROPDWORD) == 20);
+static_assert(sizeof(DIOBJECTDATAFORMAT) == (sizeof(void*) == 8 ? 24 : 16));
+static_assert(sizeof(DIDATAFORMAT) == (sizeof(void*) == 8 ? 32 : 24));

@@ -2,6 +2,20 @@
 // vocabulary. Only what the game uses is here. Integer types keep their Windows widths.
 #pragma once
 
+// The Windows build of the unit suites sets KINESIS_STAND_IN_PLATFORM to run them on the fake backend.
+#if defined(_WIN32) && !defined(KINESIS_STAND_IN_PLATFORM)
+
+// On Windows the system's own declarations serve; everything the game calls is there.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#else
+
 #include <cstddef>
 #include <cstdint>
 
@@ -145,7 +159,6 @@ struct DEVMODEA {
     DWORD dmPanningWidth;
     DWORD dmPanningHeight;
 };
-static_assert(sizeof(DEVMODEA) == 156);
 
 struct PIXELFORMATDESCRIPTOR {
     WORD nSize;
@@ -175,7 +188,6 @@ struct PIXELFORMATDESCRIPTOR {
     DWORD dwVisibleMask;
     DWORD dwDamageMask;
 };
-static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40);
 
 // Window messages.
 constexpr UINT WM_NULL = 0x0000;
@@ -296,3 +308,12 @@ DWORD timeGetTime();
 
 // The game's entry point, called by the layer's main.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
+
+#endif
+
+// Record sizes the game hands to the system, the same on both sides.
+static_assert(sizeof(DEVMODEA) == 156);
+static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40);
+static_assert(sizeof(POINT) == 8);
+static_assert(sizeof(MSG) == (sizeof(void*) == 8 ? 48 : 28));
+static_assert(sizeof(WNDCLASSEXA) == (sizeof(void*) == 8 ? 80 : 48));

@@ -1,0 +1,125 @@
+# The Windows build (cross-compiled with mingw-w64; see scripts/build-windows): the game over the
+# system's Win32, WGL and DirectInput, the sound layer over SDL2_mixer and libopenmpt, all linked
+# statically, and the unit suites compiled for the fake backend, to run under Wine.
+# KINESIS_WIN_PREFIX holds the third-party libraries (scripts/win-deps);
+# KINESIS_WIN_DATA_DIR the veri/ written by the host-built mkdata.
+
+set(KINESIS_WIN_PREFIX "" CACHE PATH "Cross-built third-party libraries")
+set(KINESIS_WIN_DATA_DIR "" CACHE PATH "veri/ written by the host build")
+if(NOT EXISTS "${KINESIS_WIN_PREFIX}/lib/libSDL2.a")
+  message(FATAL_ERROR "KINESIS_WIN_PREFIX (${KINESIS_WIN_PREFIX}) has no libSDL2.a: run scripts/win-deps")
+endif()
+list(PREPEND CMAKE_FIND_ROOT_PATH "${KINESIS_WIN_PREFIX}")
+list(PREPEND CMAKE_PREFIX_PATH "${KINESIS_WIN_PREFIX}")
+
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)
+find_package(GTest CONFIG REQUIRED)
+find_package(Threads REQUIRED)
+set(JPEG_STATIC "${KINESIS_WIN_PREFIX}/lib/libjpeg.a")
+set(OPENMPT_STATIC "${KINESIS_WIN_PREFIX}/lib/libopenmpt.a")
+
+# One self-contained exe: the C and C++ runtimes and winpthread linked in.
+add_link_options(-static -static-libgcc -static-libstdc++)
+
+file(GLOB WIN_GAME_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/src/app/*.cpp ${CMAKE_SOURCE_DIR}/src/game/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/*.cpp ${CMAKE_SOURCE_DIR}/src/input/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/assets/*.cpp ${CMAKE_SOURCE_DIR}/src/audio/*.cpp)
+
+# Sound: our FMOD-shaped layer, the same implementation as on Linux.
+add_library(win_sound STATIC ${CMAKE_SOURCE_DIR}/src/os/sdl/sdl_sound.cpp
+            ${CMAKE_SOURCE_DIR}/src/os/common/fmod_errors.cpp)
+target_include_directories(win_sound PUBLIC ${CMAKE_SOURCE_DIR}/src/os/include
+                           PRIVATE ${CMAKE_SOURCE_DIR}/src/os)
+target_include_directories(win_sound PRIVATE ${KINESIS_WIN_PREFIX}/include)
+target_compile_definitions(win_sound PRIVATE LIBOPENMPT_STATIC SDL_MAIN_HANDLED)
+target_link_libraries(win_sound PUBLIC SDL2_mixer::SDL2_mixer-static SDL2::SDL2-static
+                      ${OPENMPT_STATIC} Threads::Threads)
+
+# The game against the real platform.
+add_library(win_game STATIC ${WIN_GAME_SOURCES})
+target_include_directories(win_game PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src/os/include
+                           ${KINESIS_WIN_PREFIX}/include)
+target_link_libraries(win_game PUBLIC ${JPEG_STATIC} glu32 opengl32 dinput dxguid winmm gdi32 user32)
+
+add_executable(kinesis WIN32 ${CMAKE_SOURCE_DIR}/src/os/win/kinesis.rc)
+target_link_libraries(kinesis PRIVATE win_game win_sound)
+# The entry point lies in the game library; the runtime's start-up code asks for it last.
+target_link_options(kinesis PRIVATE -Wl,--undefined=WinMain)
+set_target_properties(kinesis PROPERTIES OUTPUT_NAME kinesis)
+
+# ---- Unit suites under Wine ----
+# The game compiled a second time against our stand-in declarations, with the fake backend's
+# clock, input, sound and call log. Its GL needs EGL, which Windows lacks: there the game's
+# WGL calls fail, and suites that draw get a real context from the harness.
+set(WIN_FAKE_DIR ${CMAKE_SOURCE_DIR}/src/os/fake)
+add_library(win_os_fake STATIC ${WIN_FAKE_DIR}/fake_common.cpp ${WIN_FAKE_DIR}/fake_clock.cpp
+            ${WIN_FAKE_DIR}/fake_input.cpp ${WIN_FAKE_DIR}/fake_sound.cpp
+            ${WIN_FAKE_DIR}/fake_window.cpp ${CMAKE_SOURCE_DIR}/tests/win/fake_no_gl.cpp
+            ${CMAKE_SOURCE_DIR}/src/os/common/dinput_formats.cpp
+            ${CMAKE_SOURCE_DIR}/src/os/common/fmod_errors.cpp)
+target_include_directories(win_os_fake PUBLIC ${CMAKE_SOURCE_DIR}/src/os/include ${WIN_FAKE_DIR}
+                           PRIVATE ${CMAKE_SOURCE_DIR}/src/os)
+# GL/gl.h would fetch windows.h unless told its calling-convention names; GL/glu.h needs CALLBACK.
+target_compile_definitions(win_os_fake PUBLIC KINESIS_STAND_IN_PLATFORM
+                           "WINGDIAPI=__declspec(dllimport)" "APIENTRY=__stdcall" "CALLBACK=__stdcall")
+
+add_library(win_game_fake STATIC ${WIN_GAME_SOURCES})
+target_include_directories(win_game_fake PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src/os/include
+                           ${KINESIS_WIN_PREFIX}/include)
+target_link_libraries(win_game_fake PUBLIC win_os_fake ${JPEG_STATIC} glu32 opengl32)
+# The harness's real GL context, for the suites that capture geometry or read pixels.
+add_library(win_test_gl STATIC ${CMAKE_SOURCE_DIR}/tests/win/wgl_bridge.cpp)
+target_link_libraries(win_test_gl PUBLIC opengl32 gdi32 user32)
+target_link_libraries(win_os_fake PUBLIC win_test_gl)
+
+set(WIN_TEST_DEFINES KINESIS_DATA_DIR="${KINESIS_WIN_DATA_DIR}"
+    KINESIS_BUILD_DIR="${CMAKE_BINARY_DIR}" KINESIS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+set(WIN_TESTS "")
+function(kinesis_win_test name)
+  cmake_parse_arguments(T "NO_DISPLAY" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src/os)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE ${WIN_TEST_DEFINES})
+  target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/win/posix_compat.h)
+  if(T_NO_DISPLAY)
+    set(WIN_TEST_LINES ${WIN_TEST_LINES} "${name}.exe no-display" PARENT_SCOPE)
+  else()
+    set(WIN_TEST_LINES ${WIN_TEST_LINES} "${name}.exe" PARENT_SCOPE)
+  endif()
+  set(WIN_TESTS ${WIN_TESTS} ${name} PARENT_SCOPE)
+endfunction()
+
+set(T ${CMAKE_SOURCE_DIR}/tests)
+kinesis_win_test(wintest_game SOURCES ${T}/game/physics_test.cpp ${T}/game/table_test.cpp
+                 ${T}/game/pointer_images_test.cpp ${T}/game/menu_test.cpp ${T}/game/overlay_test.cpp
+                 ${T}/game/scene_test.cpp ${T}/game/free_play_test.cpp LIBS win_game_fake)
+kinesis_win_test(wintest_input SOURCES ${T}/input/key_state_test.cpp ${T}/input/key_tables_test.cpp
+                 ${T}/input/poll_test.cpp ${T}/input/init_and_failures_test.cpp
+                 ${T}/input/dinput_common_test.cpp LIBS win_game_fake)
+kinesis_win_test(wintest_platform SOURCES ${T}/platform/frame_timer_test.cpp LIBS win_game_fake)
+kinesis_win_test(wintest_assets SOURCES ${T}/assets/mesh_load_test.cpp ${T}/assets/jpeg_decode_test.cpp
+                 ${T}/assets/bitmap_font_test.cpp ${T}/assets/jpeg_texture_test.cpp
+                 ${T}/assets/mesh_draw_test.cpp LIBS win_game_fake)
+kinesis_win_test(wintest_audio SOURCES ${T}/audio/sound_system_test.cpp LIBS win_game_fake)
+# The real sound layer over the cross-built SDL2_mixer and libopenmpt, with the real message
+# boxes: run with no display, as on Linux, so that a box does not wait for an answer.
+kinesis_win_test(wintest_sound NO_DISPLAY SOURCES ${T}/integration/sound_test.cpp ${T}/integration/data_sound_test.cpp
+                 LIBS win_game win_sound)
+add_custom_target(win_tests ALL DEPENDS ${WIN_TESTS})
+# One line per suite for tests/win/run.sh: the exe, and "no-display" when it runs without X.
+file(WRITE ${CMAKE_BINARY_DIR}/win_tests.txt "")
+foreach(line ${WIN_TEST_LINES})
+  file(APPEND ${CMAKE_BINARY_DIR}/win_tests.txt "${line}\n")
+endforeach()
+
+# A look at the running game from inside the Wine session (window class, size, code page).
+add_executable(wintool ${CMAKE_SOURCE_DIR}/tests/win/wintool.cpp)
+
+# The frame benchmark over the real platform (scripts/bench-windows runs it under Wine).
+add_executable(win_bench_frame ${CMAKE_SOURCE_DIR}/bench/frame_bench.cpp)
+target_include_directories(win_bench_frame BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/bench/win)
+target_link_libraries(win_bench_frame PRIVATE win_game win_sound)
+target_compile_definitions(win_bench_frame PRIVATE KINESIS_BUILD_DIR="${KINESIS_WIN_DATA_DIR}/..")
