@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <utility>
@@ -154,11 +155,23 @@ void rollingFrame() {
     runFrame();
 }
 
+// CPU time of the whole process (the game's thread and llvmpipe's), which other load on the
+// same cores stretches far less than the wall clock.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+
+double lastCpuMs = 0;  // CPU ms per frame of the last timeFrames
+
 double timeFrames(const std::function<void()>& frame, int warmup, int frames) {
     for (int i = 0; i < warmup; ++i) frame();
     auto start = Clock::now();
+    double cpuStart = cpuMs();
     for (int i = 0; i < frames; ++i) frame();
     std::chrono::duration<double, std::milli> spent = Clock::now() - start;
+    lastCpuMs = (cpuMs() - cpuStart) / frames;
     fake::clearCalls();  // the call log would otherwise grow for the whole run
     return spent.count() / frames;
 }
@@ -173,6 +186,7 @@ struct Scenario {
     const char* name;
     std::function<void()> frame;
     std::vector<double> ms;
+    std::vector<double> cpu;
 };
 
 // ---- per-group profile of one free-play frame ----
@@ -190,6 +204,8 @@ struct Group {
     int triangles;
     std::vector<double> ms;
     double samples = 0;
+    double rasterized = 0;  // fragments before the depth test
+    std::vector<double> geometryMs;  // the same with all fill scissored away
 };
 
 int triangleCount(const Mesh& mesh) {
@@ -279,6 +295,21 @@ void profileGroups(const Options& o) {
                           mainWindow.timer.tick();
                       }});
 
+    // Fragments each group rasterizes whatever lies in front: counted in one frame drawn with
+    // the depth test passing everything; the gap to the samples passed is hidden work.
+    if (query) {
+        for (auto& g : groups) {
+            glDepthFunc(GL_ALWAYS);
+            beginQuery(GL_SAMPLES_PASSED, query);
+            g.draw();
+            endQuery(GL_SAMPLES_PASSED);
+            glDepthFunc(GL_LEQUAL);
+            GLuint n = 0;
+            getQueryUiv(query, GL_QUERY_RESULT, &n);
+            g.rasterized = n;
+        }
+        fake::clearCalls();
+    }
     const int frames = o.runs * o.frames;
     for (int f = 0; f < frames + o.warmup; ++f) {
         bool timed = f >= o.warmup;
@@ -300,17 +331,36 @@ void profileGroups(const Options& o) {
         }
         fake::clearCalls();
     }
+    // Each group again with every fragment scissored away: its vertex, clipping and setup work.
+    glScissor(0, 0, 1, 1);
+    glEnable(GL_SCISSOR_TEST);
+    for (int f = 0; f < frames / 2 + o.warmup; ++f) {
+        for (auto& g : groups) {
+            glFinish();
+            auto start = Clock::now();
+            g.draw();
+            glFinish();
+            std::chrono::duration<double, std::milli> spent = Clock::now() - start;
+            if (f >= o.warmup) g.geometryMs.push_back(spent.count());
+        }
+        fake::clearCalls();
+    }
+    glDisable(GL_SCISSOR_TEST);
     const double screen = static_cast<double>(mainWindow.width) * mainWindow.height;
     double total = 0;
     for (auto& g : groups) total += median(g.ms);
     std::printf("\nDraw groups of one free-play frame (balls at rest), median of %d frames,\n"
                 "each group finished on its own; fragments = samples passed / screen pixels\n",
                 frames);
-    std::printf("%-40s %9s %7s %10s %10s\n", "group", "ms", "share", "triangles", "fragments");
+    std::printf("(rasterized = fragments with the depth test passing all)\n");
+    std::printf("(no-fill ms = the group with a 1x1 scissor: vertex and set-up work)\n");
+    std::printf("%-40s %9s %7s %10s %10s %10s %11s\n", "group", "ms", "share", "triangles",
+                "fragments", "rasterized", "no-fill ms");
     for (auto& g : groups) {
         double m = median(g.ms);
-        std::printf("%-40s %9.3f %6.1f%% %10d %10.2f\n", g.name.c_str(), m, 100 * m / total,
-                    g.triangles, g.samples / screen);
+        std::printf("%-40s %9.3f %6.1f%% %10d %10.2f %10.2f %11.3f\n", g.name.c_str(), m,
+                    100 * m / total, g.triangles, g.samples / screen, g.rasterized / screen,
+                    median(g.geometryMs));
     }
     std::printf("%-40s %9.3f\n", "sum", total);
 
@@ -370,26 +420,32 @@ int main(int argc, char** argv) {
         std::_Exit(0);
     }
     std::vector<Scenario> scenarios = {
-        {"empty frame", emptyFrame, {}},
-        {"full-screen quad", quadFrame, {}},
-        {"menu", menuGameFrame, {}},
-        {"free play, balls at rest", restFrame, {}},
-        {"free play, balls rolling", rollingFrame, {}},
+        {"empty frame", emptyFrame, {}, {}},
+        {"full-screen quad", quadFrame, {}, {}},
+        {"menu", menuGameFrame, {}, {}},
+        {"free play, balls at rest", restFrame, {}, {}},
+        {"free play, balls rolling", rollingFrame, {}, {}},
     };
     // Runs interleave the scenarios so that drift in machine load spreads over all of them.
     for (int r = 0; r < o.runs; ++r)
-        for (auto& s : scenarios) s.ms.push_back(timeFrames(s.frame, o.warmup, o.frames));
+        for (auto& s : scenarios) {
+            s.ms.push_back(timeFrames(s.frame, o.warmup, o.frames));
+            s.cpu.push_back(lastCpuMs);
+        }
 
     const double empty = median(scenarios[0].ms);
     const double quad = median(scenarios[1].ms);
-    std::printf("%d runs of %d frames; ms per frame: median (min..max) of the runs\n", o.runs,
-                o.frames);
-    std::printf("%-28s %8s %17s %9s %9s\n", "frame", "ms", "range", "x empty", "x quad");
+    const double quadCpu = median(scenarios[1].cpu);
+    std::printf("%d runs of %d frames; ms per frame: median (min..max) of the runs; cpu ms = CPU\n"
+                "time of all the process's threads per frame\n",
+                o.runs, o.frames);
+    std::printf("%-28s %8s %17s %9s %9s %9s %9s\n", "frame", "ms", "range", "x empty", "x quad",
+                "cpu ms", "cpu x quad");
     for (auto& s : scenarios) {
         double m = median(s.ms);
         auto [lo, hi] = std::minmax_element(s.ms.begin(), s.ms.end());
-        std::printf("%-28s %8.3f %8.3f..%-8.3f %9.2f %9.2f\n", s.name, m, *lo, *hi, m / empty,
-                    m / quad);
+        std::printf("%-28s %8.3f %8.3f..%-8.3f %9.2f %9.2f %9.3f %9.2f\n", s.name, m, *lo, *hi,
+                    m / empty, m / quad, median(s.cpu), median(s.cpu) / quadCpu);
     }
     if (o.groups) profileGroups(o);
     std::fflush(stdout);

@@ -74,6 +74,10 @@ add_library(win_test_gl STATIC ${CMAKE_SOURCE_DIR}/tests/win/wgl_bridge.cpp)
 target_link_libraries(win_test_gl PUBLIC opengl32 gdi32 user32)
 target_link_libraries(win_os_fake PUBLIC win_test_gl)
 
+# The suites run in this directory (tests/win/run.sh) and, as on Linux, find veri/ in it: the
+# fake sound layer opens the files it is given, and the contract cases load the game's sounds.
+file(CREATE_LINK ${KINESIS_WIN_DATA_DIR} ${CMAKE_BINARY_DIR}/veri SYMBOLIC)
+
 set(WIN_TEST_DEFINES KINESIS_DATA_DIR="${KINESIS_WIN_DATA_DIR}"
     KINESIS_BUILD_DIR="${CMAKE_BINARY_DIR}" KINESIS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 set(WIN_TESTS "")
@@ -108,6 +112,16 @@ kinesis_win_test(wintest_audio SOURCES ${T}/audio/sound_system_test.cpp LIBS win
 # boxes: run with no display, as on Linux, so that a box does not wait for an answer.
 kinesis_win_test(wintest_sound NO_DISPLAY SOURCES ${T}/integration/sound_test.cpp ${T}/integration/data_sound_test.cpp
                  LIBS win_game win_sound)
+# The platform contract against the real system (tests/contract): the cases the fake and the
+# SDL backend run, here with the Windows adapter; tests/win/run.sh names them contract.win32.*.
+add_executable(contract_win32 ${T}/contract/contract.cpp ${T}/contract/window_contract_test.cpp
+               ${T}/contract/gl_clock_contract_test.cpp ${T}/contract/input_contract_test.cpp
+               ${T}/contract/sound_contract_test.cpp ${T}/contract/adapter_win32.cpp)
+target_include_directories(contract_win32 PRIVATE ${T} ${CMAKE_SOURCE_DIR}/src/os/include)
+target_link_libraries(contract_win32 PRIVATE win_sound GTest::gtest_main opengl32 dinput dxguid
+                      winmm gdi32 user32)
+list(APPEND WIN_TESTS contract_win32)
+list(APPEND WIN_TEST_LINES contract_win32.exe)
 add_custom_target(win_tests ALL DEPENDS ${WIN_TESTS})
 # One line per suite for tests/win/run.sh: the exe, and "no-display" when it runs without X.
 file(WRITE ${CMAKE_BINARY_DIR}/win_tests.txt "")

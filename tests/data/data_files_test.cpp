@@ -338,7 +338,7 @@ std::vector<V3> directions() {
     return dirs;
 }
 
-TEST(Room, EnclosesEveryCameraPositionAtBothCeilingSizesWithinTheFarPlane) {
+TEST(Room, WithTheFloorEnclosesEveryCameraPositionAtBothCeilingSizesWithinTheFarPlane) {
     const std::vector<Tri> room = loadTriangles("tavan.bin");
     const std::vector<Tri> floor = loadTriangles("yer.bin");
     ASSERT_FALSE(room.empty());
@@ -352,7 +352,14 @@ TEST(Room, EnclosesEveryCameraPositionAtBothCeilingSizesWithinTheFarPlane) {
                 double d = rayHit(eye * (1 / 0.8), dir, t);
                 if (d > 0) nearest = std::min(nearest, d * 0.8);
             }
-            ASSERT_LT(nearest, 1e8) << "a camera sees out of the room";
+            // The floor is drawn before the room and hides what lies below it: the room's
+            // bottom only has to close the ring around the floor.
+            double floorHit = 1e9;
+            for (const Tri& t : floor) {
+                double d = rayHit(eye, dir, t);
+                if (d > 0) floorHit = std::min(floorHit, d);
+            }
+            ASSERT_LT(std::min(nearest, floorHit), 1e8) << "a camera sees out of the room";
             ASSERT_GT(nearest, nearPlane) << "the near plane cuts the room open";
         }
         for (const Tri& t : room)

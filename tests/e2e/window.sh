@@ -68,6 +68,25 @@ WM_PID=
 _e2e_kill "$XVFB_PID"
 XVFB_PID=
 
+# ---- On a bare X server (no window manager): the whole screen as well ----
+xvfb_start 1024x768x24
+game_start
+win=$(wait_for_window "Kinesis 0.01") || fail "no window without a window manager"
+dismiss_boxes >/dev/null
+[ "$(window_size "$win")" = 1024x768 ] ||
+    fail "window is $(window_size "$win") without a window manager, not 1024x768"
+[ "$(window_position "$win")" = 0,0 ] ||
+    fail "window is at $(window_position "$win") without a window manager, not 0,0"
+# The bottom row is drawn: in the menu the table and the room fill it with colour.
+wait_until 30 shows_menu bare || fail "no menu without a window manager"
+lit=$(_e2e_convert "$SHOT" -crop 1024x1+0+767 -threshold 2% -format '%[fx:mean]' info:)
+awk -v m="$lit" 'BEGIN { exit !(m > 0.9) }' || fail "the bottom row is dark ($lit lit)"
+kill -s TERM "$GAME_PID"
+game_wait 10
+echo "ok: without a window manager the window is 1024x768 at 0,0 and draws its bottom row"
+_e2e_kill "$XVFB_PID"
+XVFB_PID=
+
 # ---- Signals end it as they would any program, after the display mode is put back ----
 xvfb_start 1024x768x24
 for sig in TERM HUP INT; do

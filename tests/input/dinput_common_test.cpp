@@ -100,26 +100,31 @@ TEST(AxisProperties, BadRequestsChangeNothing) {
     }
 }
 
-TEST(CooperativeLevels, OneOfEachPairAndNoExclusiveBackgroundKeyboard) {
+TEST(CooperativeLevels, OneOfEachPairNoExclusiveBackgroundSystemDevicesAndAWindowInFront) {
+    HWND window = reinterpret_cast<HWND>(uintptr_t{0x10010});
     struct Case {
         InputDeviceKind kind;
+        HWND window;
         DWORD flags;
-        bool valid;
+        HRESULT result;
     };
     const Case cases[] = {
-        {InputDeviceKind::Keyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, true},
-        {InputDeviceKind::Mouse, DISCL_EXCLUSIVE | DISCL_FOREGROUND, true},
-        {InputDeviceKind::Mouse, DISCL_EXCLUSIVE | DISCL_BACKGROUND, true},
-        {InputDeviceKind::Keyboard, DISCL_EXCLUSIVE | DISCL_BACKGROUND, false},
-        {InputDeviceKind::Joystick, DISCL_EXCLUSIVE | DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, false},
-        {InputDeviceKind::Joystick, DISCL_NONEXCLUSIVE, false},
-        {InputDeviceKind::Joystick, DISCL_FOREGROUND | DISCL_BACKGROUND | DISCL_NONEXCLUSIVE, false},
-        {InputDeviceKind::Keyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND | DISCL_NOWINKEY, true},
-        {InputDeviceKind::Keyboard, DISCL_EXCLUSIVE | DISCL_FOREGROUND | DISCL_NOWINKEY, false},
-        {InputDeviceKind::Mouse, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND | 0x20, false},
+        {InputDeviceKind::Keyboard, window, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, DI_OK},
+        {InputDeviceKind::Mouse, window, DISCL_EXCLUSIVE | DISCL_FOREGROUND, DI_OK},
+        {InputDeviceKind::Mouse, window, DISCL_EXCLUSIVE | DISCL_BACKGROUND, DIERR_UNSUPPORTED},
+        {InputDeviceKind::Keyboard, window, DISCL_EXCLUSIVE | DISCL_BACKGROUND, DIERR_UNSUPPORTED},
+        {InputDeviceKind::Joystick, window, DISCL_EXCLUSIVE | DISCL_BACKGROUND, DI_OK},
+        {InputDeviceKind::Joystick, window, DISCL_EXCLUSIVE | DISCL_NONEXCLUSIVE | DISCL_FOREGROUND,
+         DIERR_INVALIDPARAM},
+        {InputDeviceKind::Joystick, window, DISCL_NONEXCLUSIVE, DIERR_INVALIDPARAM},
+        {InputDeviceKind::Joystick, window, DISCL_FOREGROUND | DISCL_BACKGROUND | DISCL_NONEXCLUSIVE,
+         DIERR_INVALIDPARAM},
+        {InputDeviceKind::Keyboard, window, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND | DISCL_NOWINKEY, DI_OK},
+        {InputDeviceKind::Keyboard, nullptr, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, E_HANDLE},
+        {InputDeviceKind::Keyboard, nullptr, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND, DI_OK},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(oscommon::isValidCooperativeLevel(c.kind, c.flags), c.valid) << c.flags;
+        EXPECT_EQ(oscommon::checkCooperativeLevel(c.kind, c.window, c.flags), c.result) << c.flags;
 }
 
 TEST(StandardFormats, RecordSizesAndFormatsByKind) {

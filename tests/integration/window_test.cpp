@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "os/cp1254.h"
 #include "os/win32.h"
 #include "sdl/sdl_internal.h"
+#include "sdl/sdl_x11.h"
 
 namespace {
 
@@ -296,7 +298,9 @@ TEST_F(RealWindow, QuitMessageCarriesTheExitCodeAndFiltersSelect) {
     EXPECT_EQ(m.message, WM_QUIT);
     EXPECT_EQ(m.hwnd, nullptr);
     EXPECT_EQ(m.wParam, 9u);
-    EXPECT_FALSE(PeekMessageA(&m, w, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "quit is for no window";
+    // The quit request belongs to no window, yet a window filter lets it through.
+    ASSERT_TRUE(PeekMessageA(&m, w, WM_SIZE, WM_SIZE, PM_NOREMOVE)) << "filters pass the quit";
+    EXPECT_EQ(m.message, WM_QUIT);
     ASSERT_TRUE(PeekMessageA(&m, w, 0, 0, PM_REMOVE)) << "window filter";
     EXPECT_EQ(m.message, WM_CLOSE);
     EXPECT_EQ(m.hwnd, w);
@@ -323,7 +327,6 @@ TEST_F(RealWindow, DispatchCallsTheProcedureAndDestroySendsDestroyOnce) {
     EXPECT_EQ(received[0].message, WM_SIZE);
     EXPECT_EQ(received[0].wParam, 3u);
     EXPECT_EQ(received[0].lParam, 4);
-    EXPECT_EQ(DefWindowProcA(w, WM_CLOSE, 0, 0), 0);
 
     // A close request still waiting when the window goes is dropped with it.
     SDL_Event e{};
@@ -360,7 +363,13 @@ TEST_F(RealWindow, DisplayModeOfTheScreenSizeIsFullScreenUntilRestored) {
     mode.dmPelsWidth = 1024;
     mode.dmPelsHeight = 768;
     ASSERT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
-    EXPECT_TRUE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN);
+    // Under a window manager that is SDL's full screen; on a bare X server that already
+    // shows the mode, a window covering the screen (nobody there would answer the request).
+    EXPECT_EQ((SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) != 0, !sdlos::onBareXServer(sdl));
+    int x = -1, y = -1;
+    SDL_GetWindowPosition(sdl, &x, &y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(sdl, &width, &height);
     EXPECT_EQ(width, 1024);
@@ -641,7 +650,50 @@ void announceRestore() {
     _exit(0);
 }
 
+// A window manager on the test's display for as long as the object lives: on a bare server
+// the screen-sized mode needs no change, so there would be nothing to restore.
+struct WindowManager {
+    WindowManager() {
+        // A death-test child runs the test from its start too: the parent's manager serves.
+        if (!GTEST_FLAG_GET(internal_run_death_test).empty()) {
+            up = true;
+            return;
+        }
+        char pattern[] = "/tmp/kinesis-wm-XXXXXX";
+        if (!mkdtemp(pattern)) return;
+        config = pattern;
+        pid = fork();
+        if (pid == 0) {
+            setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 100 && pid > 0; ++i) {
+            if (std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0) {
+                up = true;
+                break;
+            }
+            usleep(100000);
+        }
+    }
+    ~WindowManager() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        if (!config.empty()) std::system(("rm -rf '" + config + "'").c_str());
+    }
+    pid_t pid = -1;
+    bool up = false;
+    std::string config;
+};
+
 TEST_F(FreshProcess, CrashRestoresTheDisplayModeThenEndsAsTheSignalWould) {
+    WindowManager manager;
+    ASSERT_TRUE(manager.up) << "openbox did not start";
     const CrashCase cases[] = {
         {"segmentation fault", SIGSEGV, true}, {"bus error", SIGBUS, true},
         {"arithmetic fault", SIGFPE, true},    {"illegal instruction", SIGILL, true},

@@ -249,8 +249,8 @@ TEST_F(WindowTearDown, ReleasesEverythingInOrder) {
     EXPECT_FALSE(fake::windowRecord(created)->alive);
     EXPECT_FALSE(fake::registeredClass(CLASS_NAME).has_value());
     // Destroying the window made the procedure post a quit message nobody reads.
-    ASSERT_EQ(fake::pendingMessages().size(), 1u);
-    EXPECT_EQ(fake::pendingMessages()[0].message, WM_QUIT);
+    EXPECT_TRUE(fake::pendingMessages().empty());
+    EXPECT_EQ(fake::quitPosted(), 0);
 }
 
 TEST_F(WindowTearDown, GoesOnPastEveryFailingStep) {

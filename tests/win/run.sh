@@ -22,6 +22,7 @@ wine_prefix_ready
 # One server for the whole run: a test starting just as an idle server quits loses its link.
 wineserver -p
 passed=0
+skipped=0
 failed=()
 [ -s "$win/game/win_tests.txt" ] || fail "no list of unit suites in $win/game"
 cd "$win/game"
@@ -34,6 +35,9 @@ while read -r exe mode; do
     [ -n "$tests" ] || fail "$exe lists no tests"
     for t in $tests; do
         case "$excluded" in *" $t "*) continue ;; esac
+        # The platform contract's cases carry the names CTest gives them on Linux.
+        name="$exe $t"
+        case "$exe" in contract_*.exe) name="contract.${exe#contract_}" name="${name%.exe}.$t" ;; esac
         timeout 120 "${run[@]}" "$exe" --gtest_filter="$t" >"$E2E_TMP/unit.log" 2>&1
         status=$?
         # Now and then Wine loses a process before its first line; start that one again.
@@ -44,16 +48,26 @@ while read -r exe mode; do
         fi
         if [ "$status" -eq 0 ] && grep -q '^\[  PASSED  \] 1 test' <(tr -d '\r' <"$E2E_TMP/unit.log"); then
             passed=$((passed + 1))
+            case "$exe" in contract_*.exe) echo "ok: $name" ;; esac
+        elif grep -q '^\[  SKIPPED \] 1 test' <(tr -d '\r' <"$E2E_TMP/unit.log"); then
+            skipped=$((skipped + 1))
+            echo "skipped: $name ($(tr -d '\r' <"$E2E_TMP/unit.log" | grep -A1 ': Skipped' | tail -n 1))"
         else
-            failed+=("$exe $t")
-            echo "--- $exe $t (status $status)" >&2
+            failed+=("$name")
+            echo "--- $name (status $status)" >&2
             tr -d '\r' <"$E2E_TMP/unit.log" | tail -n 25 >&2
         fi
     done
+    # Wine's desktop keeps the display it was started with: after a suite without one, the
+    # next starts on a fresh server.
+    if [ "$mode" = no-display ]; then
+        wine_stop
+        wineserver -p
+    fi
 done <"$win/game/win_tests.txt"
 wine_stop
 cd "$src"
-echo "unit suites under Wine: $passed passed, ${#failed[@]} failed"
+echo "unit suites under Wine: $passed passed, $skipped skipped, ${#failed[@]} failed"
 
 e2e_failed=()
 if ! bash "$src/tests/win/window.sh"; then e2e_failed+=(window); fi

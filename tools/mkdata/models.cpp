@@ -3,6 +3,7 @@
 #include "models.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace mkdata {
@@ -112,32 +113,76 @@ MeshBuilder makeFrame() {
 }
 
 MeshBuilder makeBall() {
+    // A geodesic sphere: the icosahedron's faces cut into 36 each and pushed out onto the
+    // sphere. Its edges are all of about the same length, so it is as round as the finest
+    // part of a latitude-longitude sphere with well under half the triangles (720).
     MeshBuilder m;
     const float r = 10;
-    const int segs = 36, rings = 24;
-    auto at = [&](int i, int j) {
-        float lat = -PI / 2 + PI * j / rings, lon = 2 * PI * i / segs;
-        Vec3 n{std::cos(lat) * std::cos(lon), std::sin(lat), -std::cos(lat) * std::sin(lon)};
+    const int n = 6;
+    // The icosahedron with a vertex at each pole.
+    std::vector<Vec3> ico;
+    ico.push_back({0, 1, 0});
+    const float ringY = 1 / std::sqrt(5.0f), ringR = 2 / std::sqrt(5.0f);
+    for (int i = 0; i < 5; ++i) {
+        float a = 2 * PI * i / 5;
+        ico.push_back({ringR * std::cos(a), ringY, ringR * std::sin(a)});
+    }
+    for (int i = 0; i < 5; ++i) {
+        float a = 2 * PI * (i + 0.5f) / 5;
+        ico.push_back({ringR * std::cos(a), -ringY, ringR * std::sin(a)});
+    }
+    ico.push_back({0, -1, 0});
+    std::vector<std::array<int, 3>> faces;
+    for (int i = 0; i < 5; ++i) {
+        int u = 1 + i, u2 = 1 + (i + 1) % 5, l = 6 + i, l2 = 6 + (i + 1) % 5;
+        faces.push_back({0, u, u2});
+        faces.push_back({u, l, u2});
+        faces.push_back({u2, l, l2});
+        faces.push_back({11, l2, l});
+    }
+    // Texture coordinates as a latitude-longitude sphere has them: s the longitude (from
+    // +x towards -z), t the latitude from the south pole (0) to the north pole (1).
+    auto vertex = [&](Vec3 dir) {
         Vertex v;
-        v.p = n * r;
-        v.n = n;
-        v.s = float(i) / segs;
-        v.t = float(j) / rings;
+        v.n = normalize(dir);
+        v.p = v.n * r;
+        float lon = std::atan2(-v.n.z, v.n.x);
+        if (lon < 0) lon += 2 * PI;
+        v.s = lon / (2 * PI);
+        v.t = std::asin(std::clamp(v.n.y, -1.0f, 1.0f)) / PI + 0.5f;
         return v;
     };
-    for (int j = 0; j < rings; ++j)
-        for (int i = 0; i < segs; ++i) {
-            Vertex a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
-            if (j == 0) {  // the pole vertex takes the middle of its column
-                a.s = b.s = (a.s + b.s) * 0.5f;
-                m.tri(a, c, d);
-            } else if (j == rings - 1) {
-                c.s = d.s = (c.s + d.s) * 0.5f;
-                m.tri(a, b, c);
-            } else {
-                m.quad(a, b, c, d);
-            }
+    auto emit = [&](Vertex a, Vertex b, Vertex c) {
+        Vertex* vs[3] = {&a, &b, &c};
+        auto pole = [](const Vertex* v) { return std::fabs(v->n.y) > 0.9999f; };
+        // A triangle across the seam at s = 0 takes its small s values one turn on.
+        float lo = 1, hi = 0;
+        for (Vertex* v : vs)
+            if (!pole(v)) lo = std::min(lo, v->s), hi = std::max(hi, v->s);
+        if (hi - lo > 0.5f)
+            for (Vertex* v : vs)
+                if (!pole(v) && v->s < 0.5f) v->s += 1;
+        // A pole vertex takes the middle of the other two.
+        for (Vertex* v : vs) {
+            if (!pole(v)) continue;
+            float sum = 0;
+            for (Vertex* w : vs)
+                if (w != v) sum += w->s;
+            v->s = sum * 0.5f;
         }
+        m.tri(a, b, c);
+    };
+    for (const auto& f : faces) {
+        Vec3 A = ico[f[0]], B = ico[f[1]], C = ico[f[2]];
+        auto at = [&](int i, int j) {  // i steps towards B, j towards C
+            return vertex(A * float(n - i - j) + B * float(i) + C * float(j));
+        };
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; i + j < n; ++j) {
+                emit(at(i, j), at(i + 1, j), at(i, j + 1));
+                if (i + j + 1 < n) emit(at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+            }
+    }
     return m;
 }
 
@@ -315,10 +360,17 @@ MeshBuilder makeRoom() {
             if (dot(inward, mid) > 0) inward = inward * -1;
             m.flatQuad(a, b, c, d, inward, 0, ring[j][1] / 1000, 1, ring[j + 1][1] / 1000);
         }
-    // Bottom, below the floor, so nothing shows under the floor's edge.
+    // Bottom, below the floor, so nothing shows under the floor's edge. Only the ring that
+    // the floor does not cover: every camera is above the floor, so a line from it to a
+    // point of the bottom right under the floor (at either size) meets the floor first.
+    // The ring's inner edge stays inside the floor's polygon (inradius 598.7).
+    const float inner = 590.0f / radius;  // of the way from the centre to a corner
     for (int i = 0; i < sides; ++i) {
         Vec3 a = corner(i, 0), b = corner(i + 1, 0), c{0, ring[0][1], 0};
-        m.tri({a, {0, 1, 0}, 0, 0}, {b, {0, 1, 0}, 1, 0}, {c, {0, 1, 0}, 0.5f, 1});
+        Vec3 ai = c + (a - c) * inner, bi = c + (b - c) * inner;
+        const float ti = 1 - inner;  // t runs from the corners (0) to the centre (1)
+        m.quad({a, {0, 1, 0}, 0, 0}, {b, {0, 1, 0}, 1, 0},
+               {bi, {0, 1, 0}, 0.5f + 0.5f * inner, ti}, {ai, {0, 1, 0}, 0.5f - 0.5f * inner, ti});
     }
     return m;
 }

@@ -192,7 +192,16 @@ Image makeFloorBoards() {
             img.at(x, y) = c * (0.35f + 0.65f * edge);
         }
     }
-    return img;
+    // The floor is only ever seen beyond and below the table, where the texture is drawn at
+    // about half its size or smaller: its 2 x 2 average looks the same at 1024 x 768 (at
+    // worst a few levels off in the grain) and holds 1 MB less.
+    Image half(n / 2, n / 2);
+    for (int y = 0; y < n / 2; ++y)
+        for (int x = 0; x < n / 2; ++x)
+            half.at(x, y) = (img.at(2 * x, 2 * y) + img.at(2 * x + 1, 2 * y) +
+                             img.at(2 * x, 2 * y + 1) + img.at(2 * x + 1, 2 * y + 1)) *
+                            0.25f;
+    return half;
 }
 
 namespace {

@@ -1,5 +1,5 @@
-// What both input backends share: the standard formats by device kind, the checks on
-// cooperative levels and properties, and the joystick axis scaling.
+// What both input backends share: the standard formats by device kind, the checks every
+// device call makes before a backend does its own part, and the joystick axis scaling.
 #pragma once
 
 #include <initializer_list>
@@ -13,9 +13,10 @@ enum class InputDeviceKind { Keyboard, Mouse, Joystick };
 // The standard format a device of this kind accepts.
 const DIDATAFORMAT* standardFormat(InputDeviceKind kind);
 
-// Exactly one of exclusive/non-exclusive and one of foreground/background, nothing unknown;
-// a keyboard refuses exclusive background access and the Windows-key flag needs non-exclusive.
-bool isValidCooperativeLevel(InputDeviceKind kind, DWORD flags);
+// Exactly one of exclusive/non-exclusive and one of foreground/background, else
+// DIERR_INVALIDPARAM; exclusive background access to the system keyboard or mouse is
+// DIERR_UNSUPPORTED; foreground access needs a window (E_HANDLE). Other bits are ignored.
+HRESULT checkCooperativeLevel(InputDeviceKind kind, HWND window, DWORD flags);
 
 // Range, dead zone and saturation of one absolute axis, with the platform's defaults.
 struct AxisProperties {
@@ -39,6 +40,43 @@ HRESULT setAxisProperty(AxisProperties (&axes)[JOYSTICK_AXIS_COUNT], const GUID*
 // (ten-thousandths of the half range around the centre) it reads the centre; beyond the
 // saturation it reads the end; in between the remaining travel is stretched over the range.
 LONG scaleAxis(int32_t raw, const AxisProperties& axis);
+
+// The state and the checks of one device that both backends keep alike: format,
+// cooperative level, acquisition and the axis properties. Each method answers what the
+// platform answers; on DI_OK the backend does its own part (for a read: fills the record).
+class DeviceRules {
+public:
+    explicit DeviceRules(InputDeviceKind kind) : kind_(kind) {}
+
+    HRESULT setDataFormat(const DIDATAFORMAT* format);
+    HRESULT setCooperativeLevel(HWND window, DWORD flags);
+    HRESULT setProperty(const GUID* property, const DIPROPHEADER* header);
+    // `attached`: the device is still there; `inFront`: the cooperative window has the focus.
+    HRESULT acquire(bool attached, bool inFront);
+    HRESULT unacquire();
+    // Before a read: a record of exactly the format's size, an acquired device.
+    HRESULT checkRead(DWORD size, const void* data) const;
+    // Then, with the backend's view brought up to date: a foreground device whose window
+    // went to the back, or a device that went away, is unacquired and answers DIERR_INPUTLOST.
+    HRESULT keepAcquired(bool attached, bool inFront);
+    HRESULT checkInfo(const DIDEVICEINSTANCEA* info) const;
+    HRESULT poll() const;
+
+    InputDeviceKind kind() const { return kind_; }
+    bool acquired() const { return acquired_; }
+    const bool* acquiredFlag() const { return &acquired_; }
+    bool foregroundOnly() const { return (cooperation_ & DISCL_FOREGROUND) != 0; }
+    HWND window() const { return window_; }
+    const AxisProperties& axis(int index) const { return axes_[index]; }
+
+private:
+    InputDeviceKind kind_;
+    const DIDATAFORMAT* format_ = nullptr;
+    DWORD cooperation_ = DISCL_NONEXCLUSIVE | DISCL_BACKGROUND;
+    HWND window_ = nullptr;
+    bool acquired_ = false;
+    AxisProperties axes_[JOYSTICK_AXIS_COUNT];
+};
 
 // The interface query every object of both backends answers: `self` when the asked interface
 // is one the object implements (which counts a reference), E_NOINTERFACE otherwise.

@@ -75,16 +75,75 @@ const DIDATAFORMAT* standardFormat(InputDeviceKind kind) {
     return nullptr;
 }
 
-bool isValidCooperativeLevel(InputDeviceKind kind, DWORD flags) {
-    constexpr DWORD known = DISCL_EXCLUSIVE | DISCL_NONEXCLUSIVE | DISCL_FOREGROUND |
-                            DISCL_BACKGROUND | DISCL_NOWINKEY;
-    if (flags & ~known) return false;
+HRESULT checkCooperativeLevel(InputDeviceKind kind, HWND window, DWORD flags) {
     bool exclusive = flags & DISCL_EXCLUSIVE, nonExclusive = flags & DISCL_NONEXCLUSIVE;
     bool foreground = flags & DISCL_FOREGROUND, background = flags & DISCL_BACKGROUND;
-    if (exclusive == nonExclusive || foreground == background) return false;
-    if (kind == InputDeviceKind::Keyboard && exclusive && background) return false;
-    if ((flags & DISCL_NOWINKEY) && exclusive) return false;
-    return true;
+    if (exclusive == nonExclusive || foreground == background) return DIERR_INVALIDPARAM;
+    if (kind != InputDeviceKind::Joystick && exclusive && background) return DIERR_UNSUPPORTED;
+    if (foreground && !window) return E_HANDLE;
+    return DI_OK;
+}
+
+HRESULT DeviceRules::setDataFormat(const DIDATAFORMAT* format) {
+    if (!format) return E_POINTER;
+    if (acquired_) return DIERR_ACQUIRED;
+    if (format != standardFormat(kind_)) return DIERR_INVALIDPARAM;
+    format_ = format;
+    return DI_OK;
+}
+
+HRESULT DeviceRules::setCooperativeLevel(HWND window, DWORD flags) {
+    HRESULT result = checkCooperativeLevel(kind_, window, flags);
+    if (result != DI_OK) return result;
+    cooperation_ = flags;
+    window_ = window;
+    return DI_OK;
+}
+
+HRESULT DeviceRules::setProperty(const GUID* property, const DIPROPHEADER* header) {
+    if (kind_ != InputDeviceKind::Joystick) return DIERR_UNSUPPORTED;
+    if (acquired_ && property == DIPROP_RANGE) return DIERR_ACQUIRED;
+    return setAxisProperty(axes_, property, header);
+}
+
+HRESULT DeviceRules::acquire(bool attached, bool inFront) {
+    if (!format_) return DIERR_INVALIDPARAM;
+    if (!attached) return DIERR_GENERIC;
+    if (foregroundOnly() && !inFront) return DIERR_OTHERAPPHASPRIO;
+    if (acquired_) return DI_NOEFFECT;
+    acquired_ = true;
+    return DI_OK;
+}
+
+HRESULT DeviceRules::unacquire() {
+    if (!acquired_) return DI_NOEFFECT;
+    acquired_ = false;
+    return DI_OK;
+}
+
+HRESULT DeviceRules::checkRead(DWORD size, const void* data) const {
+    if (!data) return DIERR_INVALIDPARAM;
+    if (!acquired_) return DIERR_NOTACQUIRED;
+    if (size != format_->dwDataSize) return DIERR_INVALIDPARAM;
+    return DI_OK;
+}
+
+HRESULT DeviceRules::keepAcquired(bool attached, bool inFront) {
+    if (attached && (!foregroundOnly() || inFront)) return DI_OK;
+    acquired_ = false;
+    return DIERR_INPUTLOST;
+}
+
+HRESULT DeviceRules::checkInfo(const DIDEVICEINSTANCEA* info) const {
+    if (!info) return E_POINTER;
+    if (info->dwSize != sizeof(DIDEVICEINSTANCEA)) return DIERR_INVALIDPARAM;
+    return DI_OK;
+}
+
+HRESULT DeviceRules::poll() const {
+    if (!acquired_) return DIERR_NOTACQUIRED;
+    // Only the joystick is polled; the others report on their own.
+    return kind_ == InputDeviceKind::Joystick ? DI_OK : DI_NOEFFECT;
 }
 
 int axisIndexAtOffset(DWORD offset) {

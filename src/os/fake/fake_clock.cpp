@@ -20,11 +20,7 @@ struct State {
     DWORD millisecondStep = 0;
 };
 
-void resetState();
-
-State& state() { return detail::areaState<State>(&resetState); }
-
-void resetState() { state() = State{}; }
+State& state() { return detail::area<State>(); }
 
 }  // namespace
 

@@ -1,30 +1,31 @@
-// Call log and failure injection shared by every fake backend file. State lives in
-// function-local statics so that calls made during static construction are logged too.
+// Call log and failure injection shared by every fake backend file, and the list of reset
+// steps the areas of fake_state.h register.
 #include <map>
 #include <utility>
 
 #include "fake_control.h"
+#include "fake_state.h"
 
 namespace fake {
 namespace {
-
-std::vector<std::string>& log() {
-    static std::vector<std::string> entries;
-    return entries;
-}
 
 struct Failure {
     int64_t result;
     int times;
 };
 
-std::map<std::string, Failure>& failures() {
-    static std::map<std::string, Failure> table;
-    return table;
-}
+struct Calls {
+    std::vector<std::string> log;
+    std::map<std::string, Failure> failures;
+};
 
+std::vector<std::string>& log() { return detail::area<Calls>().log; }
+std::map<std::string, Failure>& failures() { return detail::area<Calls>().failures; }
+
+// The registry itself: a function-local static, so areas made during static construction
+// find it ready. Never destroyed, like the areas.
 std::vector<void (*)()>& resetHooks() {
-    static std::vector<void (*)()> hooks;
+    static auto& hooks = *new std::vector<void (*)()>;
     return hooks;
 }
 
@@ -62,8 +63,6 @@ void onReset(void (*reset)()) {
 }
 
 void resetAll() {
-    log().clear();
-    failures().clear();
     for (auto hook : resetHooks()) hook();
 }
 

@@ -48,8 +48,10 @@ const std::vector<MessageBoxRecord>& messageBoxes();
 
 // Appends a message to the thread's queue (PeekMessageA takes it, DispatchMessageA sends it).
 void queueMessage(const MSG& message);
-// Messages still waiting in the queue, oldest first.
+// Messages still waiting in the queue, oldest first. The quit request is not among them.
 const std::deque<MSG>& pendingMessages();
+// The exit code of a PostQuitMessage whose WM_QUIT has not been taken yet.
+std::optional<int> quitPosted();
 
 // A registered window class (its record as given, class name copied), if any.
 struct WindowClassRecord {

@@ -42,11 +42,12 @@ struct State {
     std::function<void(int)> swapHook;
     HDC helperDc = nullptr;
     HGLRC helperRc = nullptr;
+
+    // Contexts and surfaces go back to EGL.
+    void reset();
 };
 
-void resetState();
-
-State& state() { return detail::areaState<State>(&resetState); }
+State& state() { return detail::area<State>(); }
 
 // The EGL display, initialised on first use; EGL_NO_DISPLAY when there is no Mesa.
 EGLDisplay display() {
@@ -120,8 +121,8 @@ void destroyDc(HDC dc) {
     s.dcs.erase(it);
 }
 
-void resetState() {
-    auto& s = state();
+void State::reset() {
+    auto& s = *this;
     if (!s.rcs.empty() || !s.dcs.empty()) {
         releaseCurrent();
         for (auto& [rc, entry] : s.rcs) eglDestroyContext(display(), entry.context);

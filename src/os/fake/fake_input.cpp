@@ -9,6 +9,7 @@
 
 #include "common/dinput_common.h"
 #include "fake_control.h"
+#include "fake_state.h"
 #include "os/dinput.h"
 
 using oscommon::InputDeviceKind;
@@ -45,19 +46,7 @@ struct World {
     const bool* latest[3] = {nullptr, nullptr, nullptr};
 };
 
-void resetWorld();
-
-// Never destroyed: devices held by static objects (the game's window) are released at
-// process exit, after the statics made during the run are gone.
-World& world() {
-    static World* state = [] {
-        fake::onReset(resetWorld);
-        return new World;
-    }();
-    return *state;
-}
-
-void resetWorld() { world() = World{}; }
+World& world() { return fake::detail::area<World>(); }
 
 const char* kindName(InputDeviceKind kind) {
     switch (kind) {
@@ -89,9 +78,9 @@ const GUID joystickProduct = {0x4B494EFF, 0x4A53, 0x11EE, {0x80, 0x00, 0x4B, 0x4
 
 class FakeDevice final : public IDirectInputDevice2A {
 public:
-    FakeDevice(InputDeviceKind kind, int index) : kind_(kind), index_(index) {
+    FakeDevice(InputDeviceKind kind, int index) : kind_(kind), index_(index), rules_(kind) {
         ++world().liveObjects;
-        world().latest[static_cast<int>(kind)] = &acquired_;
+        world().latest[static_cast<int>(kind)] = rules_.acquiredFlag();
     }
 
     HRESULT QueryInterface(REFIID iid, void** object) override {
@@ -109,7 +98,7 @@ public:
         fake::logCall(std::string("Release(") + name() + ")");
         ULONG left = --refs_;
         if (left == 0) {
-            if (world().latest[static_cast<int>(kind_)] == &acquired_)
+            if (world().latest[static_cast<int>(kind_)] == rules_.acquiredFlag())
                 world().latest[static_cast<int>(kind_)] = nullptr;
             --world().liveObjects;
             delete this;
@@ -120,20 +109,14 @@ public:
     HRESULT SetDataFormat(const DIDATAFORMAT* format) override {
         fake::logCall(std::string("SetDataFormat(") + name() + ", " + formatName(format) + ")");
         if (auto result = failure("SetDataFormat", name())) return static_cast<HRESULT>(*result);
-        if (acquired_) return DIERR_ACQUIRED;
-        if (format != oscommon::standardFormat(kind_)) return DIERR_INVALIDPARAM;
-        format_ = format;
-        return DI_OK;
+        return rules_.setDataFormat(format);
     }
 
     HRESULT SetCooperativeLevel(HWND window, DWORD flags) override {
         fake::logCall(std::string("SetCooperativeLevel(") + name() + ", " +
                       (window ? "window" : "null") + ", " + std::to_string(flags) + ")");
         if (auto result = failure("SetCooperativeLevel", name())) return static_cast<HRESULT>(*result);
-        if (!oscommon::isValidCooperativeLevel(kind_, flags)) return DIERR_INVALIDPARAM;
-        if ((flags & DISCL_FOREGROUND) && !window) return DIERR_INVALIDPARAM;
-        cooperation_ = flags;
-        return DI_OK;
+        return rules_.setCooperativeLevel(window, flags);
     }
 
     HRESULT SetProperty(const GUID* property, const DIPROPHEADER* header) override {
@@ -150,19 +133,14 @@ public:
         }
         fake::logCall(entry + ")");
         if (auto result = failure("SetProperty", name())) return static_cast<HRESULT>(*result);
-        if (kind_ != InputDeviceKind::Joystick) return DIERR_UNSUPPORTED;
-        if (acquired_ && property == DIPROP_RANGE) return DIERR_ACQUIRED;
-        return oscommon::setAxisProperty(axes_, property, header);
+        return rules_.setProperty(property, header);
     }
 
     HRESULT Acquire() override {
         fake::logCall(std::string("Acquire(") + name() + ")");
         if (auto result = failure("Acquire", name())) return static_cast<HRESULT>(*result);
-        if (!format_) return DIERR_INVALIDPARAM;
-        if (!attached()) return DIERR_GENERIC;
-        if (foregroundOnly() && !world().foreground) return E_ACCESSDENIED;
-        if (acquired_) return DI_NOEFFECT;
-        acquired_ = true;
+        HRESULT result = rules_.acquire(attached(), world().foreground);
+        if (result != DI_OK) return result;
         // A freshly acquired mouse reports movement from now on.
         if (kind_ == InputDeviceKind::Mouse) std::memset(world().motion, 0, sizeof(world().motion));
         return DI_OK;
@@ -171,20 +149,15 @@ public:
     HRESULT Unacquire() override {
         fake::logCall(std::string("Unacquire(") + name() + ")");
         if (auto result = failure("Unacquire", name())) return static_cast<HRESULT>(*result);
-        if (!acquired_) return DI_NOEFFECT;
-        acquired_ = false;
-        return DI_OK;
+        return rules_.unacquire();
     }
 
     HRESULT GetDeviceState(DWORD size, void* data) override {
         fake::logCall(std::string("GetDeviceState(") + name() + ", " + std::to_string(size) + ")");
         if (auto result = failure("GetDeviceState", name())) return static_cast<HRESULT>(*result);
-        if (!data || !format_ || size != format_->dwDataSize) return DIERR_INVALIDPARAM;
-        if (acquired_ && (!attached() || (foregroundOnly() && !world().foreground))) {
-            acquired_ = false;
-            return DIERR_INPUTLOST;
-        }
-        if (!acquired_) return DIERR_NOTACQUIRED;
+        if (HRESULT result = rules_.checkRead(size, data); result != DI_OK) return result;
+        if (HRESULT result = rules_.keepAcquired(attached(), world().foreground); result != DI_OK)
+            return result;
         switch (kind_) {
         case InputDeviceKind::Keyboard: readKeyboard(static_cast<uint8_t*>(data)); break;
         case InputDeviceKind::Mouse: readMouse(static_cast<DIMOUSESTATE*>(data)); break;
@@ -196,7 +169,7 @@ public:
     HRESULT GetDeviceInfo(DIDEVICEINSTANCEA* info) override {
         fake::logCall(std::string("GetDeviceInfo(") + name() + ")");
         if (auto result = failure("GetDeviceInfo", name())) return static_cast<HRESULT>(*result);
-        if (!info || info->dwSize != sizeof(DIDEVICEINSTANCEA)) return DIERR_INVALIDPARAM;
+        if (HRESULT result = rules_.checkInfo(info); result != DI_OK) return result;
         describe(kind_, index_, info);
         return DI_OK;
     }
@@ -204,8 +177,7 @@ public:
     HRESULT Poll() override {
         fake::logCall(std::string("Poll(") + name() + ")");
         if (auto result = failure("Poll", name())) return static_cast<HRESULT>(*result);
-        if (!acquired_) return DIERR_NOTACQUIRED;
-        return kind_ == InputDeviceKind::Joystick ? DI_OK : DI_NOEFFECT;
+        return rules_.poll();
     }
 
     static void describe(InputDeviceKind kind, int index, DIDEVICEINSTANCEA* info) {
@@ -223,7 +195,6 @@ private:
     ~FakeDevice() = default;
 
     const char* name() const { return kindName(kind_); }
-    bool foregroundOnly() const { return (cooperation_ & DISCL_FOREGROUND) != 0; }
 
     bool attached() const {
         switch (kind_) {
@@ -290,27 +261,24 @@ private:
             buttons = r.buttons;
             w.joystickQueue.pop_front();
         } else {
-            state->lX = oscommon::scaleAxis(w.joystickAxes[0], axes_[0]);
-            state->lY = oscommon::scaleAxis(w.joystickAxes[1], axes_[1]);
+            state->lX = oscommon::scaleAxis(w.joystickAxes[0], rules_.axis(0));
+            state->lY = oscommon::scaleAxis(w.joystickAxes[1], rules_.axis(1));
             buttons = w.joystickButtons;
         }
         // Axes the fake does not move rest at their centre.
-        state->lZ = oscommon::scaleAxis(0, axes_[2]);
-        state->lRx = oscommon::scaleAxis(0, axes_[3]);
-        state->lRy = oscommon::scaleAxis(0, axes_[4]);
-        state->lRz = oscommon::scaleAxis(0, axes_[5]);
-        state->rglSlider[0] = oscommon::scaleAxis(0, axes_[6]);
-        state->rglSlider[1] = oscommon::scaleAxis(0, axes_[7]);
+        state->lZ = oscommon::scaleAxis(0, rules_.axis(2));
+        state->lRx = oscommon::scaleAxis(0, rules_.axis(3));
+        state->lRy = oscommon::scaleAxis(0, rules_.axis(4));
+        state->lRz = oscommon::scaleAxis(0, rules_.axis(5));
+        state->rglSlider[0] = oscommon::scaleAxis(0, rules_.axis(6));
+        state->rglSlider[1] = oscommon::scaleAxis(0, rules_.axis(7));
         for (int i = 0; i < 32; ++i) state->rgbButtons[i] = (buttons >> i) & 1 ? 0x80 : 0;
     }
 
     InputDeviceKind kind_;
     int index_;
     ULONG refs_ = 1;
-    const DIDATAFORMAT* format_ = nullptr;
-    DWORD cooperation_ = DISCL_NONEXCLUSIVE | DISCL_BACKGROUND;
-    bool acquired_ = false;
-    oscommon::AxisProperties axes_[oscommon::JOYSTICK_AXIS_COUNT];
+    oscommon::DeviceRules rules_;
 };
 
 class FakeDirectInput final : public IDirectInputA {

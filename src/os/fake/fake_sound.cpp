@@ -1,24 +1,31 @@
 // Test backend of the sound library: no output, a call log, scripted results and channels
 // whose end the test decides. Objects are never freed, so references held by the game
 // across a reset stay safe to call (they answer as invalid handles).
+#include <cerrno>
+#include <cstdio>
 #include <deque>
 #include <string>
 
 #include "fake_control.h"
+#include "fake_state.h"
 #include "os/fmod.h"
 
 namespace {
 
-struct FakeSystem : FMOD::System {};
+struct FakeSystem : FMOD::System {
+    bool initialised = false;
+};
 
 struct FakeSound : FMOD::Sound {
     std::string name;
     FMOD_MODE mode = FMOD_DEFAULT;
+    bool stream = false;
 };
 
 struct FakeChannel : FMOD::Channel {
     int number = 0;
     bool valid = true;
+    const FakeSound* sound = nullptr;
 };
 
 struct SoundState {
@@ -30,24 +37,19 @@ struct SoundState {
     std::deque<FakeSound> sounds;
     std::deque<FakeChannel> channels;
     std::vector<fake::SoundPlayback> playbacks;
+
+    // The objects stay (the game may still hold them); their channels end.
+    void reset() {
+        version = FMOD_VERSION;
+        positionMs = 0;
+        lengthMs = 0;
+        playbackCount = 0;
+        playbacks.clear();
+        for (auto& channel : channels) channel.valid = false;
+    }
 };
 
-SoundState& state() {
-    static SoundState s;
-    return s;
-}
-
-void resetSound() {
-    SoundState& s = state();
-    s.version = FMOD_VERSION;
-    s.positionMs = 0;
-    s.lengthMs = 0;
-    s.playbackCount = 0;
-    s.playbacks.clear();
-    for (auto& channel : s.channels) channel.valid = false;
-}
-
-const bool registered = (fake::onReset(resetSound), true);
+SoundState& state() { return fake::detail::area<SoundState>(); }
 
 // Logs the call and answers the injected failure, if any.
 FMOD_RESULT logged(const std::string& name, const std::string& args) {
@@ -66,8 +68,25 @@ std::string channelName(const FakeChannel* channel) {
 
 std::string nameOrNull(const void* p) { return p ? "set" : "null"; }
 
+// Nothing is decoded, but a file that cannot be opened gives no sound, as on the real layer.
+FMOD_RESULT openable(const char* name) {
+    std::FILE* file = std::fopen(name, "rb");
+    if (file) {
+        std::fclose(file);
+        return FMOD_OK;
+    }
+    switch (errno) {
+    case ENOENT:
+    case ENOTDIR: return FMOD_ERR_FILE_NOTFOUND;
+    case EACCES:
+    case EPERM: return FMOD_ERR_FILE_ACCESS;
+    case ENAMETOOLONG: return FMOD_ERR_FILE_NAME;
+    default: return FMOD_ERR_FILE_BAD;
+    }
+}
+
 FMOD_RESULT createSoundObject(const char* call, const char* name, FMOD_MODE mode,
-                              FMOD_CREATESOUNDEXINFO* exinfo, FMOD::Sound** sound) {
+                              FMOD_CREATESOUNDEXINFO* exinfo, FMOD::Sound** sound, bool stream) {
     std::string file = name ? name : "null";
     FMOD_RESULT result =
         logged(call, file + ", " + std::to_string(mode) + ", " + nameOrNull(exinfo));
@@ -75,9 +94,11 @@ FMOD_RESULT createSoundObject(const char* call, const char* name, FMOD_MODE mode
     *sound = nullptr;
     if (result != FMOD_OK) return result;
     if (!name) return FMOD_ERR_INVALID_PARAM;
+    if (FMOD_RESULT r = openable(name); r != FMOD_OK) return r;
     FakeSound& made = state().sounds.emplace_back();
     made.name = file;
     made.mode = mode;
+    made.stream = stream;
     *sound = &made;
     return FMOD_OK;
 }
@@ -85,7 +106,6 @@ FMOD_RESULT createSoundObject(const char* call, const char* name, FMOD_MODE mode
 }  // namespace
 
 FMOD_RESULT FMOD_System_Create(FMOD::System** system) {
-    (void)registered;
     FMOD_RESULT result = logged("FMOD_System_Create", "");
     if (!system) return FMOD_ERR_INVALID_PARAM;
     *system = nullptr;
@@ -105,18 +125,24 @@ FMOD_RESULT System::getVersion(unsigned int* version) {
 }
 
 FMOD_RESULT System::init(int maxChannels, FMOD_INITFLAGS flags, void* extraDriverData) {
-    return logged("System::init", std::to_string(maxChannels) + ", " + std::to_string(flags) +
-                                      ", " + nameOrNull(extraDriverData));
+    FMOD_RESULT result = logged("System::init", std::to_string(maxChannels) + ", " +
+                                                    std::to_string(flags) + ", " +
+                                                    nameOrNull(extraDriverData));
+    if (result != FMOD_OK) return result;
+    auto self = static_cast<FakeSystem*>(this);
+    if (self->initialised) return FMOD_ERR_INITIALIZED;
+    self->initialised = true;
+    return FMOD_OK;
 }
 
 FMOD_RESULT System::createStream(const char* name, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo,
                                  Sound** sound) {
-    return createSoundObject("System::createStream", name, mode, exinfo, sound);
+    return createSoundObject("System::createStream", name, mode, exinfo, sound, true);
 }
 
 FMOD_RESULT System::createSound(const char* name, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo,
                                 Sound** sound) {
-    return createSoundObject("System::createSound", name, mode, exinfo, sound);
+    return createSoundObject("System::createSound", name, mode, exinfo, sound, false);
 }
 
 FMOD_RESULT System::playSound(FMOD_CHANNELINDEX channelId, Sound* sound, bool paused,
@@ -128,8 +154,14 @@ FMOD_RESULT System::playSound(FMOD_CHANNELINDEX channelId, Sound* sound, bool pa
     if (result != FMOD_OK) return result;
     if (!sound) return FMOD_ERR_INVALID_PARAM;
     SoundState& s = state();
+    auto played = static_cast<const FakeSound*>(sound);
+    // A stream plays once at a time: starting it again ends its earlier playback.
+    if (played->stream)
+        for (auto& c : s.channels)
+            if (c.sound == played) c.valid = false;
     FakeChannel& made = s.channels.emplace_back();
     made.number = ++s.playbackCount;
+    made.sound = played;
     s.playbacks.push_back({soundName(sound), static_cast<const FMOD::Channel*>(&made), true});
     if (channel) *channel = &made;
     return FMOD_OK;

@@ -1,6 +1,8 @@
 // Test backend for window classes, windows, the message queue, message boxes, the cursor
 // counter and the display mode. It keeps state like a small window system so tests can ask
 // what the game did; nothing is shown.
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -18,13 +20,26 @@ struct ClassEntry {
     ATOM atom;
 };
 
+// Class names are compared without regard to case, as the real system compares them.
+struct CaseInsensitiveLess {
+    bool operator()(const std::string& a, const std::string& b) const {
+        return strcasecmp(a.c_str(), b.c_str()) < 0;
+    }
+};
+
+bool sameName(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+
+// The largest mode the made-up display offers.
+constexpr DWORD LARGEST_MODE_WIDTH = 4096;
+constexpr DWORD LARGEST_MODE_HEIGHT = 4096;
+
 struct WindowEntry {
     WindowRecord record;
     WNDPROC proc;
 };
 
 struct State {
-    std::map<std::string, ClassEntry> classes;
+    std::map<std::string, ClassEntry, CaseInsensitiveLess> classes;
     std::vector<HWND> order;
     std::map<HWND, WindowEntry> windows;
     std::deque<MSG> queue;
@@ -35,13 +50,12 @@ struct State {
     uintptr_t nextWindow = 0x10010;
     ATOM nextAtom = 0xC001;
     HWND focus = nullptr;
+    // The quit request is a flag, not a queued message: one WM_QUIT, with the last code,
+    // once nothing else waits.
+    std::optional<int> quit;
 };
 
-void resetState();
-
-State& state() { return detail::areaState<State>(&resetState); }
-
-void resetState() { state() = State{}; }
+State& state() { return detail::area<State>(); }
 
 WindowEntry* findWindow(HWND window) {
     auto it = state().windows.find(window);
@@ -126,6 +140,8 @@ std::vector<HWND> windows() { return state().order; }
 
 int cursorShowCount() { return state().cursorCount; }
 
+std::optional<int> quitPosted() { return state().quit; }
+
 std::optional<DEVMODEA> lastDisplayMode() { return state().lastMode; }
 
 bool displayModeChanged() { return state().modeChanged; }
@@ -183,7 +199,7 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance) {
     if (it == s.classes.end() || it->second.record.hInstance != instance) return FALSE;
     // A class with live windows cannot go.
     for (const auto& [handle, w] : s.windows)
-        if (w.record.alive && w.record.className == className) return FALSE;
+        if (w.record.alive && fake::sameName(w.record.className, className)) return FALSE;
     s.classes.erase(it);
     return TRUE;
 }
@@ -232,8 +248,15 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     s.windows.emplace(handle, entry);
     s.order.push_back(handle);
 
-    // Like the real call, the procedure hears about the new window and its size at once.
-    fake::sendToWindow(handle, WM_CREATE, 0, 0);
+    // Like the real call, the procedure hears about the new window and its size at once;
+    // a creation it refuses leaves no window (and, as on the real system, no WM_DESTROY).
+    if (fake::sendToWindow(handle, WM_CREATE, 0, 0) == -1) {
+        if (fake::WindowEntry* w = fake::findWindow(handle)) {
+            w->record.alive = false;
+            w->record.visible = false;
+        }
+        return nullptr;
+    }
     fake::sendToWindow(handle, WM_SIZE, 0,
                        static_cast<LPARAM>((static_cast<uint32_t>(height & 0xFFFF) << 16) |
                                            static_cast<uint32_t>(width & 0xFFFF)));
@@ -316,6 +339,9 @@ LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags) {
         return DISP_CHANGE_SUCCESSFUL;
     }
     if (mode->dmSize != sizeof(DEVMODEA)) return DISP_CHANGE_BADMODE;
+    if (((mode->dmFields & DM_PELSWIDTH) && mode->dmPelsWidth > fake::LARGEST_MODE_WIDTH) ||
+        ((mode->dmFields & DM_PELSHEIGHT) && mode->dmPelsHeight > fake::LARGEST_MODE_HEIGHT))
+        return DISP_CHANGE_BADMODE;
     if (flags & CDS_FULLSCREEN) s.modeChanged = true;
     return DISP_CHANGE_SUCCESSFUL;
 }
@@ -340,6 +366,14 @@ BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT re
         if (!anyRange && (it->message < filterMin || it->message > filterMax)) continue;
         *msg = *it;
         if (removeMessage & PM_REMOVE) s.queue.erase(it);
+        return TRUE;
+    }
+    // The quit message passes every window and range filter.
+    if (s.quit) {
+        *msg = MSG{};
+        msg->message = WM_QUIT;
+        msg->wParam = static_cast<WPARAM>(static_cast<intptr_t>(*s.quit));
+        if (removeMessage & PM_REMOVE) s.quit.reset();
         return TRUE;
     }
     return FALSE;
@@ -370,8 +404,5 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 
 void PostQuitMessage(int exitCode) {
     fake::logCall(fake::withArgs("PostQuitMessage", {std::to_string(exitCode)}));
-    MSG quit{};
-    quit.message = WM_QUIT;
-    quit.wParam = static_cast<WPARAM>(exitCode);
-    fake::state().queue.push_back(quit);
+    fake::state().quit = exitCode;
 }

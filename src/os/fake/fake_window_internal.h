@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fake_control.h"
+#include "fake_state.h"
 #include "os/win32.h"
 
 namespace fake::detail {
@@ -14,15 +15,5 @@ std::string str(const char* s);  // "null", "#<id>" for integer resource names, 
 std::string hex(uint64_t value);
 
 bool windowAlive(HWND window);
-
-// One backend area's state: made on first use (static construction may call in), cleared
-// by resetAll, never destroyed (the game's static objects may call in while the process exits).
-template <class State>
-State& areaState(void (*reset)()) {
-    static State& state = *new State;
-    static bool registered = (onReset(reset), true);
-    (void)registered;
-    return state;
-}
 
 }  // namespace fake::detail

@@ -118,7 +118,8 @@ const std::array<BYTE, SDL_NUM_SCANCODES>& dikFromSdl() {
 
 bool videoUp() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
-// Foreground access: one of our windows has the keyboard focus.
+// Foreground access: one of our windows has the keyboard focus. (The system asks for the
+// device's own window; the game has only the one.)
 bool inFront() { return videoUp() && SDL_GetKeyboardFocus() != nullptr; }
 
 // Joystick instances are named by their SDL instance id inside a fixed GUID pattern.
@@ -172,7 +173,8 @@ DWORD povFromHat(Uint8 hat) {
 
 class SdlDevice final : public IDirectInputDevice2A {
 public:
-    SdlDevice(InputDeviceKind kind, SDL_Joystick* joystick) : kind_(kind), joystick_(joystick) {
+    SdlDevice(InputDeviceKind kind, SDL_Joystick* joystick)
+        : kind_(kind), joystick_(joystick), rules_(kind) {
         if (kind_ == InputDeviceKind::Mouse) SDL_AddEventWatch(watchWheel, this);
         SDL_AddEventWatch(watchFocus, this);
     }
@@ -187,7 +189,7 @@ public:
     ULONG Release() override {
         ULONG left = --refs_;
         if (left == 0) {
-            if (acquired_) Unacquire();
+            if (rules_.acquired()) Unacquire();
             // Safe after SDL_Quit too: the watch list is empty then.
             if (kind_ == InputDeviceKind::Mouse) SDL_DelEventWatch(watchWheel, this);
             SDL_DelEventWatch(watchFocus, this);
@@ -198,32 +200,19 @@ public:
         return left;
     }
 
-    HRESULT SetDataFormat(const DIDATAFORMAT* format) override {
-        if (acquired_) return DIERR_ACQUIRED;
-        if (format != oscommon::standardFormat(kind_)) return DIERR_INVALIDPARAM;
-        format_ = format;
-        return DI_OK;
-    }
+    HRESULT SetDataFormat(const DIDATAFORMAT* format) override { return rules_.setDataFormat(format); }
 
     HRESULT SetCooperativeLevel(HWND window, DWORD flags) override {
-        if (!oscommon::isValidCooperativeLevel(kind_, flags)) return DIERR_INVALIDPARAM;
-        if ((flags & DISCL_FOREGROUND) && !window) return DIERR_INVALIDPARAM;
-        cooperation_ = flags;
-        return DI_OK;
+        return rules_.setCooperativeLevel(window, flags);
     }
 
     HRESULT SetProperty(const GUID* property, const DIPROPHEADER* header) override {
-        if (kind_ != InputDeviceKind::Joystick) return DIERR_UNSUPPORTED;
-        if (acquired_ && property == DIPROP_RANGE) return DIERR_ACQUIRED;
-        return oscommon::setAxisProperty(axes_, property, header);
+        return rules_.setProperty(property, header);
     }
 
     HRESULT Acquire() override {
-        if (!format_) return DIERR_INVALIDPARAM;
-        if (joystick_ && !SDL_JoystickGetAttached(joystick_)) return DIERR_GENERIC;
-        if (foregroundOnly() && !inFront()) return E_ACCESSDENIED;
-        if (acquired_) return DI_NOEFFECT;
-        acquired_ = true;
+        HRESULT result = rules_.acquire(attached(), inFront());
+        if (result != DI_OK) return result;
         focusLost_ = false;
         if (kind_ == InputDeviceKind::Mouse) {
             // Relative mode keeps counts coming at the screen edge; start from no movement.
@@ -236,23 +225,20 @@ public:
     }
 
     HRESULT Unacquire() override {
-        if (!acquired_) return DI_NOEFFECT;
-        acquired_ = false;
-        if (kind_ == InputDeviceKind::Mouse && videoUp()) SDL_SetRelativeMouseMode(SDL_FALSE);
-        return DI_OK;
+        HRESULT result = rules_.unacquire();
+        if (result == DI_OK) leaveRelativeMode();
+        return result;
     }
 
     HRESULT GetDeviceState(DWORD size, void* data) override {
-        if (!data || !format_ || size != format_->dwDataSize) return DIERR_INVALIDPARAM;
-        if (!acquired_) return DIERR_NOTACQUIRED;
+        if (HRESULT result = rules_.checkRead(size, data); result != DI_OK) return result;
         if (videoUp()) SDL_PumpEvents();
         // As the platform does, a foreground device is lost when the focus goes, even if it
         // is back by the next read: nothing done while away carries over.
-        bool lost = foregroundOnly() && (focusLost_ || !inFront());
-        if (joystick_ && !SDL_JoystickGetAttached(joystick_)) lost = true;
-        if (lost) {
-            Unacquire();
-            return DIERR_INPUTLOST;
+        if (HRESULT result = rules_.keepAcquired(attached(), inFront() && !focusLost_);
+            result != DI_OK) {
+            leaveRelativeMode();
+            return result;
         }
         switch (kind_) {
         case InputDeviceKind::Keyboard: readKeyboard(static_cast<BYTE*>(data)); break;
@@ -263,7 +249,7 @@ public:
     }
 
     HRESULT GetDeviceInfo(DIDEVICEINSTANCEA* info) override {
-        if (!info || info->dwSize != sizeof(DIDEVICEINSTANCEA)) return DIERR_INVALIDPARAM;
+        if (HRESULT result = rules_.checkInfo(info); result != DI_OK) return result;
         switch (kind_) {
         case InputDeviceKind::Keyboard:
         case InputDeviceKind::Mouse:
@@ -283,20 +269,23 @@ public:
     }
 
     HRESULT Poll() override {
-        if (!acquired_) return DIERR_NOTACQUIRED;
-        if (kind_ != InputDeviceKind::Joystick) return DI_NOEFFECT;
-        SDL_JoystickUpdate();
-        return DI_OK;
+        HRESULT result = rules_.poll();
+        if (result == DI_OK) SDL_JoystickUpdate();
+        return result;
     }
 
 private:
     ~SdlDevice() = default;
 
-    bool foregroundOnly() const { return (cooperation_ & DISCL_FOREGROUND) != 0; }
+    bool attached() const { return !joystick_ || SDL_JoystickGetAttached(joystick_); }
+
+    void leaveRelativeMode() {
+        if (kind_ == InputDeviceKind::Mouse && videoUp()) SDL_SetRelativeMouseMode(SDL_FALSE);
+    }
 
     static int SDLCALL watchWheel(void* self, SDL_Event* event) {
         auto device = static_cast<SdlDevice*>(self);
-        if (event->type == SDL_MOUSEWHEEL && device->acquired_) {
+        if (event->type == SDL_MOUSEWHEEL && device->rules_.acquired()) {
             int32_t notches = event->wheel.y;
             if (event->wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
             device->wheel_ += notches * 120;
@@ -347,7 +336,7 @@ private:
         int axisCount = SDL_JoystickNumAxes(joystick_);
         for (int i = 0; i < oscommon::JOYSTICK_AXIS_COUNT; ++i) {
             int32_t raw = i < axisCount ? SDL_JoystickGetAxis(joystick_, i) : 0;
-            *axes[i] = oscommon::scaleAxis(raw, axes_[i]);
+            *axes[i] = oscommon::scaleAxis(raw, rules_.axis(i));
         }
         int hats = SDL_JoystickNumHats(joystick_);
         for (int i = 0; i < 4; ++i)
@@ -360,12 +349,9 @@ private:
     InputDeviceKind kind_;
     SDL_Joystick* joystick_;
     ULONG refs_ = 1;
-    const DIDATAFORMAT* format_ = nullptr;
-    DWORD cooperation_ = DISCL_NONEXCLUSIVE | DISCL_BACKGROUND;
-    bool acquired_ = false;
     bool focusLost_ = false;  // since the last acquisition
     int32_t wheel_ = 0;
-    oscommon::AxisProperties axes_[oscommon::JOYSTICK_AXIS_COUNT];
+    oscommon::DeviceRules rules_;
 };
 
 class SdlDirectInput final : public IDirectInputA {

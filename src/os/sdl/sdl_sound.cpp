@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "os/fmod.h"
+#include "sdl/sdl_audio_probe.h"
 
 namespace {
 
@@ -117,6 +118,10 @@ void renderMusic(void*, Uint8* stream, int length) {
 }
 
 bool openOutput() {
+    // With nothing to play through, the silent output straight away: trying the default
+    // driver first would only add its shutdown to every start.
+    if (!sdlos::audioOutputMayExist())
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
         Mix_OpenAudio(OUTPUT_RATE, AUDIO_S16SYS, 2, OUTPUT_CHUNK) == 0)
         return true;

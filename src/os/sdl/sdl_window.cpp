@@ -17,6 +17,7 @@
 
 #include "common/cp1254_utf8.h"
 #include "sdl/sdl_internal.h"
+#include "sdl/sdl_x11.h"
 
 struct HINSTANCE__ {
     int unused;
@@ -58,6 +59,7 @@ std::deque<MSG> queue;
 bool quitPosted = false;
 int quitCode = 0;
 int cursorCount = 0;
+HWND focusWindow = nullptr;  // SetFocus answers at once; the server's focus follows later
 
 bool isIntResource(LPCSTR name) {
     return reinterpret_cast<uintptr_t>(name) <= 0xFFFF;
@@ -296,12 +298,25 @@ LONG applyMode(HWND window, int width, int height) {
             found = true;
         }
     }
+    const bool bare = sdlos::onBareXServer(sdl);
+    if (found && bare && desktop.w == width && desktop.h == height) {
+        // A bare X server already shows this mode. Nobody there answers SDL's full-screen
+        // request, so SDL would wait 100 ms for it in vain: the window covers the screen
+        // by itself.
+        SDL_SetWindowFullscreen(sdl, 0);
+        SDL_SetWindowSize(sdl, width, height);
+        SDL_SetWindowPosition(sdl, 0, 0);
+        return DISP_CHANGE_SUCCESSFUL;
+    }
     if (found) {
-        // SDL waits up to 100 ms for the size change that going full screen brings; a window
-        // already at the screen's size gets none, so it starts a pixel short.
+        // SDL waits up to 100 ms for the size change that going full screen brings; under a
+        // window manager a window already at the screen's size gets none, so it starts a
+        // pixel short and the manager brings it to full size. Without one the window keeps
+        // the size it is given, so it gets the full one.
         int w = 0, h = 0;
         SDL_GetWindowSize(sdl, &w, &h);
-        SDL_SetWindowSize(sdl, width, height - (w == desktop.w && h == desktop.h ? 1 : 0));
+        const bool shortened = !bare && w == desktop.w && h == desktop.h;
+        SDL_SetWindowSize(sdl, width, height - (shortened ? 1 : 0));
         if (SDL_SetWindowDisplayMode(sdl, &chosen) != 0) return DISP_CHANGE_FAILED;
         if (SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN) != 0) return DISP_CHANGE_FAILED;
         modeChanged = 1;
@@ -348,10 +363,12 @@ void translateEvent(const SDL_Event& e) {
         break;
     }
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+        focusWindow = w;
         post(w, WM_ACTIVATE, WA_ACTIVE, 0);
         post(w, WM_SETFOCUS, 0, 0);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (focusWindow == w) focusWindow = nullptr;
         post(w, WM_ACTIVATE, WA_INACTIVE, 0);
         post(w, WM_KILLFOCUS, 0, 0);
         break;
@@ -549,6 +566,15 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         DestroyWindow(window);
         return nullptr;
     }
+    // As the real call does, the procedure hears the window's size before it returns.
+    if (window->proc && sdlos::liveWindow(window)) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(sdl, &w, &h);
+        auto lParam = static_cast<LPARAM>((static_cast<uint32_t>(h & 0xFFFF) << 16) |
+                                          static_cast<uint32_t>(w & 0xFFFF));
+        window->proc(window, WM_SIZE, SIZE_RESTORED, lParam);
+    }
+    if (!sdlos::liveWindow(window)) return nullptr;
     if (style & WS_VISIBLE) ShowWindow(window, SW_SHOWNORMAL);
     return window;
 }
@@ -561,6 +587,7 @@ BOOL DestroyWindow(HWND window) {
     if (!sdlos::liveWindow(w)) return TRUE;
     windows.erase(std::find(windows.begin(), windows.end(), w));
     std::erase_if(queue, [w](const MSG& m) { return m.hwnd == w; });
+    if (focusWindow == w) focusWindow = nullptr;
     SDL_DestroyWindow(w->sdl);  // leaves a full-screen mode as it goes
     if (!anyFullscreen()) modeChanged = 0;
     delete w;
@@ -591,10 +618,11 @@ BOOL SetForegroundWindow(HWND window) {
 }
 
 HWND SetFocus(HWND window) {
-    HWND previous = sdlos::windowFromSdl(SDL_GetKeyboardFocus());
+    HWND previous = focusWindow ? focusWindow : sdlos::windowFromSdl(SDL_GetKeyboardFocus());
     SDL_Window* sdl = sdlos::sdlWindow(window);
     if (!sdl) return nullptr;
     SDL_SetWindowInputFocus(sdl);
+    focusWindow = window;
     return previous;
 }
 
@@ -645,11 +673,10 @@ BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT re
         quit.message = WM_QUIT;
         quit.wParam = static_cast<WPARAM>(static_cast<intptr_t>(quitCode));
         quit.time = timeGetTime();
-        if (matches(quit, window, filterMin, filterMax)) {
-            *msg = quit;
-            if (removeMessage & PM_REMOVE) quitPosted = false;
-            return TRUE;
-        }
+        // The quit message passes every window and range filter.
+        *msg = quit;
+        if (removeMessage & PM_REMOVE) quitPosted = false;
+        return TRUE;
     }
     return FALSE;
 }
@@ -665,7 +692,9 @@ LRESULT DispatchMessageA(const MSG* msg) {
     return w->proc(w, msg->message, msg->wParam, msg->lParam);
 }
 
-LRESULT DefWindowProcA(HWND, UINT, WPARAM, LPARAM) {
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
+    // A close request nobody handled ends the window, as the real default does.
+    if (message == WM_CLOSE) DestroyWindow(window);
     return 0;
 }
 
