@@ -81,7 +81,8 @@ file(CREATE_LINK ${KINESIS_WIN_DATA_DIR} ${CMAKE_BINARY_DIR}/veri SYMBOLIC)
 set(WIN_TEST_DEFINES KINESIS_DATA_DIR="${KINESIS_WIN_DATA_DIR}"
     KINESIS_BUILD_DIR="${CMAKE_BINARY_DIR}" KINESIS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 # CTest runs every case under Wine in a process of its own (tests/win/wine_run.sh as the exes'
-# emulator), in one Wine session that a fixture starts and ends (tests/win/wine_session.sh).
+# emulator), in one Wine session that a fixture starts and ends (tests/win/wine_session.sh),
+# one at a time: they share the screen, its display mode and the focus.
 # The tree lies in the OUTDIR of scripts/build-windows, whose wineprefix/ and zip the tests use.
 enable_testing()
 include(GoogleTest)
@@ -92,8 +93,8 @@ add_test(NAME win32.wine_session_start
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win/wine_session.sh start ${WIN_SESSION} ${KINESIS_WIN_DIR})
 add_test(NAME win32.wine_session_stop
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win/wine_session.sh stop ${WIN_SESSION} ${KINESIS_WIN_DIR})
-set_tests_properties(win32.wine_session_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
-set_tests_properties(win32.wine_session_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
+set_tests_properties(win32.wine_session_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300 RUN_SERIAL TRUE)
+set_tests_properties(win32.wine_session_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60 RUN_SERIAL TRUE)
 # kinesis_win_discover(TARGET [NO_DISPLAY] [PREFIX P]): its cases as CTest tests, listed when
 # CTest reads the tests (listing needs Wine, which the build does not run).
 function(kinesis_win_discover target)
@@ -105,7 +106,7 @@ function(kinesis_win_discover target)
   set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
   gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} TEST_PREFIX "${D_PREFIX}"
                        DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 600
-                       PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300)
+                       PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 RUN_SERIAL TRUE)
 endfunction()
 
 set(WIN_TESTS "")
@@ -162,7 +163,7 @@ add_custom_target(win_tests ALL DEPENDS ${WIN_TESTS})
 # session's end (its server keeps the session's display).
 foreach(e2e window play)
   add_test(NAME e2e_win32_${e2e} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win/e2e.sh ${e2e})
-  set_tests_properties(e2e_win32_${e2e} PROPERTIES DEPENDS win32.wine_session_stop TIMEOUT 900
+  set_tests_properties(e2e_win32_${e2e} PROPERTIES DEPENDS win32.wine_session_stop TIMEOUT 900 RUN_SERIAL TRUE
     ENVIRONMENT "KINESIS_WIN_DIR=${KINESIS_WIN_DIR};KINESIS_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endforeach()
 
