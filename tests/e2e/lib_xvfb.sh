@@ -298,6 +298,7 @@ FREE_PLAY_LINES=(610 20 390 85)    # and of the right box (result line and hints
 RESULT_LINE=(610 22 288 28)        # the first of those lines
 POWER_BAR=(50 700 900 40)          # grows to the right from x 50 with the power, up to 900
 SCENE_VIEW=(0 120 1024 560)        # the 3D view between the overlay's boxes and the bar
+MENU_SCENE=(820 120 204 470)       # the menu's 3D view right of the buttons, clear of every box
 
 # Conditions on a pixel's r, g, b (awk) for count_pixels.
 WHITE='r > 240 && g > 240 && b > 240'
@@ -334,6 +335,11 @@ _e2e_print() {
 # pixel_at FILE X Y: prints "R G B" (0..255) of one pixel, from the top-left corner.
 pixel_at() {
     _e2e_convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)] %[fx:int(255*p{$2,$3}.g+0.5)] %[fx:int(255*p{$2,$3}.b+0.5)]\n" info:
+}
+
+# mean_level FILE X Y W H: mean grey level (0..255) of the region, rounded.
+mean_level() {
+    _e2e_convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace gray -format '%[fx:int(255*mean+0.5)]\n' info:
 }
 
 # distinct_colours FILE: number of distinct colours in the picture (1 for a blank screen).
