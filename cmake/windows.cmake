@@ -74,12 +74,41 @@ add_library(win_test_gl STATIC ${CMAKE_SOURCE_DIR}/tests/win/wgl_bridge.cpp)
 target_link_libraries(win_test_gl PUBLIC opengl32 gdi32 user32)
 target_link_libraries(win_os_fake PUBLIC win_test_gl)
 
-# The suites run in this directory (tests/win/run.sh) and, as on Linux, find veri/ in it: the
+# The suites run in this directory (as CTest tests) and, as on Linux, find veri/ in it: the
 # fake sound layer opens the files it is given, and the contract cases load the game's sounds.
 file(CREATE_LINK ${KINESIS_WIN_DATA_DIR} ${CMAKE_BINARY_DIR}/veri SYMBOLIC)
 
 set(WIN_TEST_DEFINES KINESIS_DATA_DIR="${KINESIS_WIN_DATA_DIR}"
     KINESIS_BUILD_DIR="${CMAKE_BINARY_DIR}" KINESIS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+# CTest runs every case under Wine in a process of its own (tests/win/wine_run.sh as the exes'
+# emulator), in one Wine session that a fixture starts and ends (tests/win/wine_session.sh),
+# one at a time: they share the screen, its display mode and the focus.
+# The tree lies in the OUTDIR of scripts/build-windows, whose wineprefix/ and zip the tests use.
+enable_testing()
+include(GoogleTest)
+get_filename_component(KINESIS_WIN_DIR ${CMAKE_BINARY_DIR} DIRECTORY)
+set(WIN_SESSION ${CMAKE_BINARY_DIR}/wine-session)
+set(WIN_RUN bash ${CMAKE_SOURCE_DIR}/tests/win/wine_run.sh --windir ${KINESIS_WIN_DIR} --session ${WIN_SESSION})
+add_test(NAME win32.wine_session_start
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win/wine_session.sh start ${WIN_SESSION} ${KINESIS_WIN_DIR})
+add_test(NAME win32.wine_session_stop
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win/wine_session.sh stop ${WIN_SESSION} ${KINESIS_WIN_DIR})
+set_tests_properties(win32.wine_session_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300 RUN_SERIAL TRUE)
+set_tests_properties(win32.wine_session_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60 RUN_SERIAL TRUE)
+# kinesis_win_discover(TARGET [NO_DISPLAY] [PREFIX P]): its cases as CTest tests, listed when
+# CTest reads the tests (listing needs Wine, which the build does not run).
+function(kinesis_win_discover target)
+  cmake_parse_arguments(D "NO_DISPLAY" "PREFIX" "" ${ARGN})
+  set(emulator ${WIN_RUN})
+  if(D_NO_DISPLAY)
+    list(APPEND emulator --no-display)
+  endif()
+  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
+  gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} TEST_PREFIX "${D_PREFIX}"
+                       DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 600
+                       PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 RUN_SERIAL TRUE)
+endfunction()
+
 set(WIN_TESTS "")
 function(kinesis_win_test name)
   cmake_parse_arguments(T "NO_DISPLAY" "" "SOURCES;LIBS" ${ARGN})
@@ -89,9 +118,9 @@ function(kinesis_win_test name)
   target_compile_definitions(${name} PRIVATE ${WIN_TEST_DEFINES})
   target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/win/posix_compat.h)
   if(T_NO_DISPLAY)
-    set(WIN_TEST_LINES ${WIN_TEST_LINES} "${name}.exe no-display" PARENT_SCOPE)
+    kinesis_win_discover(${name} NO_DISPLAY)
   else()
-    set(WIN_TEST_LINES ${WIN_TEST_LINES} "${name}.exe" PARENT_SCOPE)
+    kinesis_win_discover(${name})
   endif()
   set(WIN_TESTS ${WIN_TESTS} ${name} PARENT_SCOPE)
 endfunction()
@@ -112,21 +141,30 @@ kinesis_win_test(wintest_audio SOURCES ${T}/audio/sound_system_test.cpp LIBS win
 # boxes: run with no display, as on Linux, so that a box does not wait for an answer.
 kinesis_win_test(wintest_sound NO_DISPLAY SOURCES ${T}/integration/sound_test.cpp ${T}/integration/data_sound_test.cpp
                  LIBS win_game win_sound)
+# SDL on Windows keeps its disk-output file open without read sharing until the device
+# closes, so these two cannot read the mix while the sound system lives.
+file(WRITE ${CMAKE_BINARY_DIR}/win_excluded_tests.cmake
+     "set_tests_properties(RealSound.LoopingMusicIsHeardAndAHitIsMixedIn\n"
+     "  DataSound.MusicLoopsAndTheHitPlaysThroughTheRealBackend PROPERTIES DISABLED TRUE)\n")
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/win_excluded_tests.cmake)
 # The platform contract against the real system (tests/contract): the cases the fake and the
-# SDL backend run, here with the Windows adapter; tests/win/run.sh names them contract.win32.*.
+# SDL backend run, here with the Windows adapter, as the CTest tests contract.win32.*.
 add_executable(contract_win32 ${T}/contract/contract.cpp ${T}/contract/window_contract_test.cpp
                ${T}/contract/gl_clock_contract_test.cpp ${T}/contract/input_contract_test.cpp
                ${T}/contract/sound_contract_test.cpp ${T}/contract/adapter_win32.cpp)
 target_include_directories(contract_win32 PRIVATE ${T} ${CMAKE_SOURCE_DIR}/src/os/include)
 target_link_libraries(contract_win32 PRIVATE win_sound GTest::gtest_main opengl32 dinput dxguid
                       winmm gdi32 user32)
+kinesis_win_discover(contract_win32 PREFIX "contract.win32.")
 list(APPEND WIN_TESTS contract_win32)
-list(APPEND WIN_TEST_LINES contract_win32.exe)
 add_custom_target(win_tests ALL DEPENDS ${WIN_TESTS})
-# One line per suite for tests/win/run.sh: the exe, and "no-display" when it runs without X.
-file(WRITE ${CMAKE_BINARY_DIR}/win_tests.txt "")
-foreach(line ${WIN_TEST_LINES})
-  file(APPEND ${CMAKE_BINARY_DIR}/win_tests.txt "${line}\n")
+
+# The zip's game under Wine with real X input, each on an Xvfb of its own, so after the
+# session's end (its server keeps the session's display).
+foreach(e2e window play)
+  add_test(NAME e2e_win32_${e2e} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win/e2e.sh ${e2e})
+  set_tests_properties(e2e_win32_${e2e} PROPERTIES DEPENDS win32.wine_session_stop TIMEOUT 900 RUN_SERIAL TRUE
+    ENVIRONMENT "KINESIS_WIN_DIR=${KINESIS_WIN_DIR};KINESIS_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endforeach()
 
 # A look at the running game from inside the Wine session (window class, size, code page).

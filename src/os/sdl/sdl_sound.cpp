@@ -25,7 +25,9 @@
 #include <vector>
 
 #include "os/fmod.h"
+#ifndef _WIN32
 #include "sdl/sdl_audio_probe.h"
+#endif
 
 namespace {
 
@@ -120,8 +122,11 @@ void renderMusic(void*, Uint8* stream, int length) {
 bool openOutput() {
     // With nothing to play through, the silent output straight away: trying the default
     // driver first would only add its shutdown to every start.
+#ifndef _WIN32
+    // The probe knows the Unix sound devices and servers only.
     if (!sdlos::audioOutputMayExist())
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
         Mix_OpenAudio(OUTPUT_RATE, AUDIO_S16SYS, 2, OUTPUT_CHUNK) == 0)
         return true;
