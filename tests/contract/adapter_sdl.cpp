@@ -103,14 +103,17 @@ void beginCase() {}
 void endCase() {}
 
 // SDL names a box with a UTF-8 property that xdotool's name search does not read, and gives
-// it no class, which tells it from a game window of the same title.
+// it no class, which tells it from a game window of the same title. Under load the box has
+// been seen to come up only half a minute after the call, and a key that comes before the
+// box listens is lost: so the wait is long, and Return is pressed again until the box goes.
 void answerNextMessageBox(const char* title) {
     std::string script =
-        "for i in $(seq 1 100); do "
+        "pressed=; for i in $(seq 1 900); do "
         "id=$(xwininfo -root -tree 2>/dev/null | awk -v want='\"" + std::string(title) +
         "\": ()' 'index($0, want) { print $1; exit }'); "
-        "if [ -n \"$id\" ]; then xdotool windowfocus --sync \"$id\" && xdotool key Return; "
-        "exit $?; fi; sleep 0.1; done; exit 1";
+        "if [ -z \"$id\" ]; then [ -n \"$pressed\" ] && exit 0; sleep 0.1; continue; fi; "
+        "timeout 5 xdotool windowfocus --sync \"$id\" && xdotool key Return && pressed=1; "
+        "sleep 0.5; done; exit 1";
     boxAnswer = std::async(std::launch::async, [script] {
         std::string command = "sh -c '" ;
         for (char c : script) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
