@@ -104,8 +104,8 @@ void endCase() {}
 
 // SDL names a box with a UTF-8 property that xdotool's name search does not read, and gives
 // it no class, which tells it from a game window of the same title. Under load the box has
-// been seen to come up only half a minute after the call, and a key that comes before the
-// box listens is lost: so the wait is long, and Return is pressed again until the box goes.
+// been seen to come up only half a minute after the call, so the wait is long; Return is
+// pressed again while a box of that title is up (each case shows one).
 void answerNextMessageBox(const char* title) {
     std::string script =
         "pressed=; for i in $(seq 1 900); do "

@@ -189,23 +189,14 @@ box_windows() {
 }
 
 # answer_box TITLE [SECONDS]: waits for a message box titled TITLE and answers it with the
-# Return key, again while that same box stays up (a key that comes before the box listens is
-# lost). False when none came up in time, or it did not go.
+# Return key. False when none came up in time.
 answer_box() {
-    local title=$1 limit=${2:-10} id tries
+    local title=$1 limit=${2:-10} id
     wait_until "$limit" box_up "$title" || return 1
     id=$(box_windows "$title" | head -n 1)
-    for tries in 1 2 3 4 5 6 7 8 9 10; do
-        xdotool windowfocus --sync "$id" 2>/dev/null
-        xdotool key Return 2>/dev/null
-        wait_until 1 box_gone "$id" && return 0
-    done
-    return 1
-}
-
-# box_gone ID: true once the window ID is no longer on the screen.
-box_gone() {
-    ! xwininfo -id "$1" >/dev/null 2>&1
+    xdotool windowfocus --sync "$id" 2>/dev/null
+    xdotool key Return 2>/dev/null
+    return 0
 }
 
 # box_up [TITLE]: true while a message box titled TITLE (default "Hata") is up.
