@@ -13,70 +13,22 @@
 #include <unistd.h>
 
 #include "contract/adapter.h"
+#include "support/xvfb_environment.h"
 #include "sdl/sdl_internal.h"
 
 namespace contract {
 namespace {
 
-// Starts Xvfb on a display number of its own choosing and points DISPLAY at it. The audio
-// goes to SDL's silent driver: a test machine may have no sound card.
-class XvfbEnvironment : public testing::Environment {
+// The audio goes to SDL's silent driver: a test machine may have no sound card.
+class SilentXvfbEnvironment : public testsupport::XvfbEnvironment {
 public:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            std::string display = start();
-            ASSERT_FALSE(display.empty()) << "Xvfb did not start";
-            std::string probe = "xdpyinfo -display " + display + " >/dev/null 2>&1";
-            for (int tries = 0; tries < 20; ++tries) {
-                if (std::system(probe.c_str()) == 0) {
-                    setenv("DISPLAY", display.c_str(), 1);
-                    unsetenv("WAYLAND_DISPLAY");
-                    unsetenv("SDL_VIDEODRIVER");
-                    return;
-                }
-                usleep(50000);
-            }
-            stop();
-        }
-        FAIL() << "no usable Xvfb display";
+        XvfbEnvironment::SetUp();
     }
-    void TearDown() override { stop(); }
-
-private:
-    std::string start() {
-        int fds[2];
-        if (pipe(fds) != 0) return {};
-        pid_ = fork();
-        if (pid_ < 0) return {};
-        if (pid_ == 0) {
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char buffer[16] = {};
-        ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
-        close(fds[0]);
-        if (n <= 0) return {};
-        std::string display = ":" + std::string(buffer, buffer + n);
-        while (!display.empty() && (display.back() == '\n' || display.back() == ' '))
-            display.pop_back();
-        return display;
-    }
-    void stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        pid_ = -1;
-    }
-    pid_t pid_ = -1;
 };
 
-const auto* const xvfb = testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+const auto* const xvfb = testing::AddGlobalTestEnvironment(new SilentXvfbEnvironment);
 
 std::future<bool> boxAnswer;
 
