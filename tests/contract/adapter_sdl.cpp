@@ -6,9 +6,9 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <future>
 #include <string>
 
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +30,7 @@ public:
 
 const auto* const xvfb = testing::AddGlobalTestEnvironment(new SilentXvfbEnvironment);
 
-std::future<bool> boxAnswer;
+pid_t boxAnswerer = -1;
 
 template <class Condition>
 bool waitFor(Condition done) {
@@ -58,23 +58,31 @@ void endCase() {}
 // it no class, which tells it from a game window of the same title. Under load the box has
 // been seen to come up only half a minute after the call, so the wait is long; Return is
 // pressed again while a box of that title is up (each case shows one).
+//
+// The answering script is started here, on the caller's thread, before the box call: started
+// from another thread while SDL starts up, it could inherit the pipe of libdbus's autolaunch
+// child and keep SDL's video start-up reading that pipe until the script gave up.
 void answerNextMessageBox(const char* title) {
     std::string script =
         "pressed=; for i in $(seq 1 900); do "
         "id=$(xwininfo -root -tree 2>/dev/null | awk -v want='\"" + std::string(title) +
         "\": ()' 'index($0, want) { print $1; exit }'); "
         "if [ -z \"$id\" ]; then [ -n \"$pressed\" ] && exit 0; sleep 0.1; continue; fi; "
-        "timeout 5 xdotool windowfocus --sync \"$id\" && xdotool key Return && pressed=1; "
+        "timeout 5 xdotool windowfocus --sync \"$id\" >/dev/null 2>&1 && "
+        "xdotool key Return >/dev/null 2>&1 && pressed=1; "
         "sleep 0.5; done; exit 1";
-    boxAnswer = std::async(std::launch::async, [script] {
-        std::string command = "sh -c '" ;
-        for (char c : script) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        command += "' >/dev/null 2>&1";
-        return std::system(command.c_str()) == 0;
-    });
+    char sh[] = "sh", dashC[] = "-c";
+    char* argv[] = {sh, dashC, script.data(), nullptr};
+    if (posix_spawnp(&boxAnswerer, "sh", nullptr, nullptr, argv, environ) != 0) boxAnswerer = -1;
 }
 
-bool messageBoxWasAnswered() { return boxAnswer.valid() && boxAnswer.get(); }
+bool messageBoxWasAnswered() {
+    if (boxAnswerer <= 0) return false;
+    int status = 0;
+    pid_t done = waitpid(boxAnswerer, &status, 0);
+    boxAnswerer = -1;
+    return done > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 void requestClose(HWND window) {
     SDL_Event e{};
