@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #endif
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -22,6 +23,11 @@
 
 #include "audio/sound_system.h"
 #include "os/fmod.h"
+
+namespace sdlos {  // the process entry's hooks into the sound layer
+void startWarmUp(void (*first)());
+void closeSoundOutput();
+}  // namespace sdlos
 
 namespace {
 
@@ -417,6 +423,36 @@ TEST_F(RealSound, EffectsEndingAtExitTouchNothingFreed) {
     }
 }
 #endif
+
+std::atomic<int> warmUps{0};
+std::atomic<bool> warmUpDone{false};
+
+void slowWarmUp() {
+    ++warmUps;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    warmUpDone = true;
+}
+
+// The game starts library set-up on a thread of its own at process start: the first module
+// waits for it, a second start while it runs adds no thread, and the exit waits too.
+TEST_F(RealSound, TheFirstModuleAndTheExitWaitForTheWarmUp) {
+    sdlos::startWarmUp(slowWarmUp);
+    sdlos::startWarmUp(slowWarmUp);
+    SoundSystem sound;
+    ASSERT_TRUE(sound.init(nullptr));
+    EXPECT_TRUE(warmUpDone) << "the music was made while the warm-up ran";
+    EXPECT_EQ(warmUps, 1);
+    ASSERT_NE(sound.music, nullptr);
+    play(sound, 200);
+    EXPECT_TRUE(sound.musicPlaying);
+    EXPECT_NEAR(sound.musicLengthMs, 960u, 5u);
+
+    warmUpDone = false;
+    sdlos::startWarmUp(slowWarmUp);
+    sdlos::closeSoundOutput();
+    EXPECT_TRUE(warmUpDone) << "the exit did not wait for the warm-up";
+    EXPECT_EQ(warmUps, 2);
+}
 
 TEST_F(RealSound, MissingMusicLeavesTheEffectsWorking) {
     fs::remove("veri/fantasy.xm");

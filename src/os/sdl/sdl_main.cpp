@@ -3,9 +3,12 @@
 
 namespace sdlos {
 void closeSoundOutput();
+void startWarmUp(void (*first)());
 }
 
 int main() {
+    // Library set-up that the start-up would otherwise wait for, on a thread of its own.
+    sdlos::startWarmUp(nullptr);
     const int result =
         WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
     // Before any static is destroyed, whatever the order they die in.
