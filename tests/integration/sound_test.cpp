@@ -23,11 +23,7 @@
 
 #include "audio/sound_system.h"
 #include "os/fmod.h"
-
-namespace sdlos {  // the process entry's hooks into the sound layer
-void startWarmUp(void (*first)());
-void closeSoundOutput();
-}  // namespace sdlos
+#include "sdl/sdl_sound_output.h"
 
 namespace {
 

@@ -44,13 +44,6 @@ void setDisplayRestoreProbe(void (*probe)());
 // false when `window` is not on an X11 display.
 bool serverMouseButtons(SDL_Window* window, Uint32* buttons);
 
-// Closes the sound output, so the audio thread has stopped before the statics go; waits
-// for the warm-up thread first.
-void closeSoundOutput();
-
-// Starts the warm-up thread: `first`, then libopenmpt's one-time set-up (sdl_sound.cpp).
-void startWarmUp(void (*first)());
-
 // A message box is up: the main thread sits in it and does not pump messages.
 void setInMessageBox(bool inside);
 

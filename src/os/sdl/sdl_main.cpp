@@ -1,10 +1,6 @@
 // The process entry: the game is written against WinMain.
 #include "os/win32.h"
-
-namespace sdlos {
-void closeSoundOutput();
-void startWarmUp(void (*first)());
-}
+#include "sdl_sound_output.h"
 
 int main() {
     // Library set-up that the start-up would otherwise wait for, on a thread of its own.

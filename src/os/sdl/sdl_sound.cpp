@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "os/fmod.h"
+#include "sdl/sdl_sound_output.h"
 #ifndef _WIN32
 #include "sdl/sdl_audio_probe.h"
 #endif
@@ -236,7 +237,31 @@ void applyLoop(SdlSound* sound) {
         openmpt_module_set_repeat_count(sound->module, sound->loop ? -1 : 0);
 }
 
-void waitForWarmUp();
+// libopenmpt fills its resampling tables when it makes its first module, about 20 ms of
+// sines. A tiny module made on the warm-up thread at process start takes that off the
+// start-up path. The thread is started and joined only on the game's one thread, and joined
+// before any module is made and before the process ends, so the library is never used from
+// two threads at once.
+std::thread* warmer = nullptr;
+
+void warmModuleLibrary() {
+    // A four-channel module of one empty pattern.
+    static unsigned char module[1084 + 64 * 4 * 4];
+    module[950] = 1;    // song length
+    module[951] = 127;  // restart position, unused
+    std::memcpy(module + 1080, "M.K.", 4);
+    if (openmpt_module* m = openmpt_module_create_from_memory2(
+            module, sizeof module, openmpt_log_func_silent, nullptr, nullptr, nullptr, nullptr,
+            nullptr, nullptr))
+        openmpt_module_destroy(m);
+}
+
+void waitForWarmUp() {
+    if (!warmer) return;
+    warmer->join();
+    delete warmer;
+    warmer = nullptr;
+}
 
 FMOD_RESULT createSoundObject(const char* name, FMOD_MODE mode, bool stream, FMOD::Sound** out) {
     if (!out) return FMOD_ERR_INVALID_PARAM;
@@ -280,45 +305,13 @@ int effectSlot() {
     return oldest;
 }
 
-// libopenmpt fills its resampling tables when it makes its first module, about 20 ms of
-// sines. A tiny module made on the warm-up thread at process start takes that off the
-// start-up path. The thread is started and joined only on the game's one thread, and joined
-// before any module is made and before the process ends, so the library is never used from
-// two threads at once.
-std::thread* warmer = nullptr;
-
-void warmModuleLibrary() {
-    // A four-channel module of one empty pattern.
-    static unsigned char module[1084 + 64 * 4 * 4];
-    module[950] = 1;    // song length
-    module[951] = 127;  // restart position, unused
-    std::memcpy(module + 1080, "M.K.", 4);
-    if (openmpt_module* m = openmpt_module_create_from_memory2(
-            module, sizeof module, openmpt_log_func_silent, nullptr, nullptr, nullptr, nullptr,
-            nullptr, nullptr))
-        openmpt_module_destroy(m);
-}
-
-void waitForWarmUp() {
-    if (!warmer) return;
-    warmer->join();
-    delete warmer;
-    warmer = nullptr;
-}
-
 }  // namespace
 
-// Declared in sdl_internal.h, which this file does without: it is also built for Windows.
-namespace sdlos {
-void closeSoundOutput();
-void startWarmUp(void (*first)());
-}
 void sdlos::closeSoundOutput() {
     waitForWarmUp();
     closeOutput();
 }
-// The warm-up thread runs `first` (the process entry's own job, if any), then warms
-// libopenmpt.
+
 void sdlos::startWarmUp(void (*first)()) {
     if (warmer) return;
     try {
