@@ -1,5 +1,7 @@
 #include "contract/contract.h"
 
+#include "support/game_records.h"
+
 namespace contract {
 
 std::vector<Received>& received() {
@@ -19,31 +21,9 @@ LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-WNDCLASSEXA gameClass(const char* name) {
-    WNDCLASSEXA c{};
-    c.cbSize = sizeof(WNDCLASSEXA);
-    c.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
-    c.lpfnWndProc = recordingProc;
-    c.hInstance = GetModuleHandleA(nullptr);
-    c.hIcon = LoadIconA(nullptr, IDI_WINLOGO);
-    c.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    c.hbrBackground = GetSysColorBrush(COLOR_MENU);
-    c.lpszClassName = name;
-    c.hIconSm = c.hIcon;
-    return c;
-}
+WNDCLASSEXA gameClass(const char* name) { return testsupport::gameWindowClass(name, recordingProc); }
 
-PIXELFORMATDESCRIPTOR gamePixelFormat() {
-    PIXELFORMATDESCRIPTOR pfd{};
-    pfd.nSize = sizeof pfd;
-    pfd.nVersion = 1;
-    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    pfd.iPixelType = PFD_TYPE_RGBA;
-    pfd.cColorBits = 32;
-    pfd.cDepthBits = 24;
-    pfd.iLayerType = PFD_MAIN_PLANE;
-    return pfd;
-}
+PIXELFORMATDESCRIPTOR gamePixelFormat() { return testsupport::gamePixelFormat(); }
 
 void Contract::SetUp() {
     beginCase();

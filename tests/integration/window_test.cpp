@@ -20,6 +20,7 @@
 #include "os/win32.h"
 #include "sdl/sdl_internal.h"
 #include "sdl/sdl_x11.h"
+#include "support/game_records.h"
 #include "support/xvfb_environment.h"
 
 namespace {
@@ -40,33 +41,11 @@ LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     return message == WM_CREATE ? 0 : procResult;
 }
 
-WNDCLASSEXA classNamed(const char* name) {
-    WNDCLASSEXA c{};
-    c.cbSize = sizeof(WNDCLASSEXA);
-    c.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
-    c.lpfnWndProc = recordingProc;
-    c.hInstance = GetModuleHandleA(nullptr);
-    c.hIcon = LoadIconA(nullptr, IDI_WINLOGO);
-    c.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    c.hbrBackground = GetSysColorBrush(COLOR_MENU);
-    c.lpszClassName = name;
-    c.hIconSm = c.hIcon;
-    return c;
-}
+WNDCLASSEXA classNamed(const char* name) { return testsupport::gameWindowClass(name, recordingProc); }
 
 constexpr DWORD GAME_STYLE = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 
-PIXELFORMATDESCRIPTOR gamePixelFormat() {
-    PIXELFORMATDESCRIPTOR pfd{};
-    pfd.nSize = sizeof pfd;
-    pfd.nVersion = 1;
-    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    pfd.iPixelType = PFD_TYPE_RGBA;
-    pfd.cColorBits = 32;
-    pfd.cDepthBits = 24;
-    pfd.iLayerType = PFD_MAIN_PLANE;
-    return pfd;
-}
+using testsupport::gamePixelFormat;
 
 class RealWindow : public testing::Test {
 protected:
