@@ -56,7 +56,8 @@ set_target_properties(kinesis PROPERTIES OUTPUT_NAME kinesis)
 set(WIN_FAKE_DIR ${CMAKE_SOURCE_DIR}/src/os/fake)
 add_library(win_os_fake STATIC ${WIN_FAKE_DIR}/fake_common.cpp ${WIN_FAKE_DIR}/fake_clock.cpp
             ${WIN_FAKE_DIR}/fake_input.cpp ${WIN_FAKE_DIR}/fake_sound.cpp
-            ${WIN_FAKE_DIR}/fake_window.cpp ${CMAKE_SOURCE_DIR}/tests/win/fake_no_gl.cpp
+            ${WIN_FAKE_DIR}/fake_window.cpp ${WIN_FAKE_DIR}/fake_readback.cpp
+            ${CMAKE_SOURCE_DIR}/tests/win/fake_no_gl.cpp
             ${CMAKE_SOURCE_DIR}/src/os/common/dinput_formats.cpp
             ${CMAKE_SOURCE_DIR}/src/os/common/fmod_errors.cpp)
 target_include_directories(win_os_fake PUBLIC ${CMAKE_SOURCE_DIR}/src/os/include ${WIN_FAKE_DIR}

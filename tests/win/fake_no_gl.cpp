@@ -1,10 +1,6 @@
 // The GL part of the fake backend where EGL is missing (the Windows build of the unit
 // suites): the game's WGL calls are logged and fail as on a system with no GL driver, so no
 // suite built with this starts the game's window.
-#include <GL/gl.h>
-
-#include <algorithm>
-
 #include "fake_control.h"
 #include "fake_window_internal.h"
 
@@ -60,23 +56,5 @@ namespace fake {
 bool makeGLCurrent() { return kinesis_wgl_make_current(1024, 768); }
 
 bool glContextCurrent() { return kinesis_wgl_current(); }
-
-std::vector<uint8_t> readPixels(int x, int y, int width, int height) {
-    if (width <= 0 || height <= 0 || !glContextCurrent()) return {};
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-    GLint alignment = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-    return pixels;
-}
-
-std::array<uint8_t, 4> pixelAt(int x, int y) {
-    std::array<uint8_t, 4> pixel{};
-    auto p = readPixels(x, y, 1, 1);
-    if (p.size() == 4) std::copy(p.begin(), p.end(), pixel.begin());
-    return pixel;
-}
 
 }  // namespace fake
