@@ -209,21 +209,26 @@ no_box_up() {
     ! box_up "$@"
 }
 
-# dismiss_boxes [SECONDS]: answers every message box titled "Hata" with the Return key until
-# none has been up for SECONDS (default 2), for at most a minute. Prints a line for each box
-# on stderr; the number answered goes to stdout.
-dismiss_boxes() {
-    local quiet=${1:-2} count=0 calm=0 steps=0 id
-    while [ "$calm" -lt $((quiet * 10)) ] && [ "$steps" -lt 600 ]; do
+# answer_boxes FINDER SECONDS ROUNDS "BEFORE BETWEEN AFTER": answers the boxes that FINDER
+# lists (X ids, one a line) with the Return key, pausing the three times given (in seconds)
+# before focusing a box, between focus and key, and after; until none has been up for SECONDS,
+# for at most ROUNDS rounds, or until the game is gone. Prints a line for each box on stderr;
+# the number answered goes to stdout.
+answer_boxes() {
+    local finder=$1 quiet=$2 rounds=$3 before between after count=0 calm=0 steps=0 id
+    read -r before between after <<<"$4"
+    while [ "$calm" -lt $((quiet * 10)) ] && [ "$steps" -lt "$rounds" ]; do
         steps=$((steps + 1))
-        id=$(box_windows | head -n 1)
+        id=$("$finder" | head -n 1)
         if [ -n "$id" ]; then
             echo "answering message box $id" >&2
+            sleep "$before"
             xdotool windowfocus --sync "$id" 2>/dev/null
+            sleep "$between"
             xdotool key Return 2>/dev/null
             count=$((count + 1))
             calm=0
-            sleep 0.3
+            sleep "$after"
         else
             calm=$((calm + 1))
             sleep 0.1
@@ -231,6 +236,12 @@ dismiss_boxes() {
         game_running || break
     done
     echo "$count"
+}
+
+# dismiss_boxes [SECONDS]: answers every message box titled "Hata" with the Return key until
+# none has been up for SECONDS (default 2), for at most a minute.
+dismiss_boxes() {
+    answer_boxes box_windows "${1:-2}" 600 "0 0 0.3"
 }
 
 # window_size ID: prints "WIDTHxHEIGHT" of the window.

@@ -41,27 +41,10 @@ wine_boxes() {
 }
 
 # wine_answer_boxes [SECONDS]: answers every box titled "Hata" with the Return key until none
-# has come for SECONDS (default 3); prints how many were answered.
+# has come for SECONDS (default 3); prints how many were answered. Wine's box takes a moment
+# to draw and take the focus, hence the pauses.
 wine_answer_boxes() {
-    local quiet=${1:-3} count=0 calm=0 steps=0 id
-    while [ "$calm" -lt $((quiet * 10)) ] && [ "$steps" -lt 900 ]; do
-        steps=$((steps + 1))
-        id=$(wine_boxes | head -n 1)
-        if [ -n "$id" ]; then
-            sleep 0.3
-            xdotool windowfocus --sync "$id" 2>/dev/null
-            sleep 0.2
-            xdotool key Return 2>/dev/null
-            count=$((count + 1))
-            calm=0
-            sleep 0.5
-        else
-            calm=$((calm + 1))
-            sleep 0.1
-        fi
-        game_running || break
-    done
-    echo "$count"
+    answer_boxes wine_boxes "${1:-3}" 900 "0.3 0.2 0.5"
 }
 
 # wine_unpack ZIP DIR: unpacks the zip into DIR and puts beside kinesis.exe a command
