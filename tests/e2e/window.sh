@@ -89,20 +89,9 @@ XVFB_PID=
 
 # ---- Signals end it as they would any program, after the display mode is put back ----
 xvfb_start 1024x768x24
-for sig in TERM HUP INT; do
-    game_start
-    win=$(wait_for_window "Kinesis 0.01") || fail "no window before SIG$sig"
-    dismiss_boxes >/dev/null
-    game_running || fail "the game ended by itself before SIG$sig"
-    kill -s "$sig" "$GAME_PID"
-    game_wait 10
-    want=$((128 + $(kill -l "$sig")))
-    [ "$GAME_STATUS" -eq "$want" ] || fail "SIG$sig gave status $GAME_STATUS, not $want"
-    echo "ok: SIG$sig ends the game as the signal does"
-done
-# The crash signals too, after the same restore (no core files from these).
+# Terminating and crash signals alike; no core files from the crashes.
 ulimit -c 0
-for sig in SEGV BUS FPE ILL ABRT; do
+for sig in TERM HUP INT SEGV BUS FPE ILL ABRT; do
     game_start
     wait_for_window "Kinesis 0.01" >/dev/null || fail "no window before SIG$sig"
     dismiss_boxes >/dev/null

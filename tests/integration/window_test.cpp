@@ -471,6 +471,26 @@ TEST_F(FreshProcess, OffscreenDriverCountsAsNoDisplay) {
                 "Kinesis 0.01: Pencere oluşturulamadi\\.\n");
 }
 
+// In a child process: the game's window, in the game's full-screen mode when asked. A step
+// that fails ends the child with 2 (window) or 3 (mode).
+void openGameWindow(bool fullScreen) {
+    WNDCLASSEXA wc = classNamed("Kinesis Test Class");
+    HWND w = RegisterClassExA(&wc)
+                 ? CreateWindowExA(WS_EX_TOPMOST, "Kinesis Test Class", "Kinesis 0.01", GAME_STYLE, 0,
+                                   0, 1024, 768, nullptr, nullptr, nullptr, nullptr)
+                 : nullptr;
+    if (!w) _exit(2);
+    if (fullScreen) {
+        DEVMODEA mode{};
+        mode.dmSize = sizeof mode;
+        mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+        mode.dmBitsPerPel = 32;
+        mode.dmPelsWidth = 1024;
+        mode.dmPelsHeight = 768;
+        if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) _exit(3);
+    }
+}
+
 // A terminating signal puts the display mode back before the process ends as the signal
 // would: at the next message check, or after a short grace when the loop does not come back.
 struct SignalCase {
@@ -480,21 +500,7 @@ struct SignalCase {
 };
 
 [[noreturn]] void signalledGame(const SignalCase& c) {
-    WNDCLASSEXA wc = classNamed("Kinesis Test Class");
-    HWND w = RegisterClassExA(&wc)
-                 ? CreateWindowExA(WS_EX_TOPMOST, "Kinesis Test Class", "Kinesis 0.01", GAME_STYLE, 0,
-                                   0, 1024, 768, nullptr, nullptr, nullptr, nullptr)
-                 : nullptr;
-    if (!w) _exit(2);
-    if (c.fullScreen) {
-        DEVMODEA mode{};
-        mode.dmSize = sizeof mode;
-        mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
-        mode.dmBitsPerPel = 32;
-        mode.dmPelsWidth = 1024;
-        mode.dmPelsHeight = 768;
-        if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) _exit(3);
-    }
+    openGameWindow(c.fullScreen);
     raise(SIGTERM);
     // Bounded, so a signal that is lost shows as a normal exit instead of a hang.
     for (int i = 0; i < 5000; ++i) {
@@ -534,21 +540,7 @@ void announceRestore() {
 
 [[noreturn]] void crashingGame(const CrashCase& c) {
     sdlos::setDisplayRestoreProbe(announceRestore);
-    WNDCLASSEXA wc = classNamed("Kinesis Test Class");
-    HWND w = RegisterClassExA(&wc)
-                 ? CreateWindowExA(WS_EX_TOPMOST, "Kinesis Test Class", "Kinesis 0.01", GAME_STYLE, 0,
-                                   0, 1024, 768, nullptr, nullptr, nullptr, nullptr)
-                 : nullptr;
-    if (!w) _exit(2);
-    if (c.fullScreen) {
-        DEVMODEA mode{};
-        mode.dmSize = sizeof mode;
-        mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
-        mode.dmBitsPerPel = 32;
-        mode.dmPelsWidth = 1024;
-        mode.dmPelsHeight = 768;
-        if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) _exit(3);
-    }
+    openGameWindow(c.fullScreen);
     switch (c.signal) {
         case SIGSEGV: {
             // A real fault on a page that allows no access (a null pointer would be caught
