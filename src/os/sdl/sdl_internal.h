@@ -52,10 +52,6 @@ void windowDestroyed();
 // on whichever thread restores it (a crash restores from a thread of its own).
 void setDisplayRestoreProbe(void (*probe)());
 
-// The left, right and middle buttons (SDL masks) as the X server knows them at this moment;
-// false when `window` is not on an X11 display.
-bool serverMouseButtons(SDL_Window* window, Uint32* buttons);
-
 // A message box is up: the main thread sits in it and does not pump messages.
 void setInMessageBox(bool inside);
 
