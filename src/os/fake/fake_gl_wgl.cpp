@@ -8,7 +8,9 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <map>
+#include <set>
 
 #include "common/pixel_format.h"  // after windows.h, whose names it uses
 #include "fake_gl_context.h"
@@ -73,6 +75,19 @@ WglSurface* formatWindow(Config config) {
     return surface;
 }
 
+// Contexts still alive. A process that ends with one current can hang in the system's GL
+// teardown under Wine, so whatever is left goes before the process does.
+std::set<HGLRC>& liveContexts() {
+    static auto& contexts = *new std::set<HGLRC>;
+    return contexts;
+}
+
+void releaseAtExit() {
+    wglMakeCurrent(nullptr, nullptr);
+    for (HGLRC context : liveContexts()) wglDeleteContext(context);
+    liveContexts().clear();
+}
+
 }  // namespace
 
 Config choose(int depthBits) {
@@ -89,12 +104,21 @@ void destroySurface(Surface surface) { release(static_cast<WglSurface*>(surface)
 
 Context createContext(Config config) {
     WglSurface* window = config ? formatWindow(config) : nullptr;
-    return window ? wglCreateContext(window->dc) : nullptr;
+    HGLRC context = window ? wglCreateContext(window->dc) : nullptr;
+    if (context) {
+        static const bool registered = std::atexit(releaseAtExit) == 0;
+        (void)registered;
+        liveContexts().insert(context);
+    }
+    return context;
 }
 
-void destroyContext(Context context) { wglDeleteContext(static_cast<HGLRC>(context)); }
+void destroyContext(Context context) {
+    if (liveContexts().erase(static_cast<HGLRC>(context))) wglDeleteContext(static_cast<HGLRC>(context));
+}
 
 bool makeCurrent(Surface surface, Context context) {
+    if (!liveContexts().count(static_cast<HGLRC>(context))) return false;
     return wglMakeCurrent(static_cast<WglSurface*>(surface)->dc, static_cast<HGLRC>(context)) ==
            TRUE;
 }
