@@ -1,4 +1,4 @@
-// The records the game hands the platform, as Part 3.1 and 3.2 fill them: its window class
+// The records the game hands the platform, filled as the game fills them: its window class
 // (with a procedure of the test's own) and its pixel format.
 #pragma once
 
