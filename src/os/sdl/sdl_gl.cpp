@@ -125,10 +125,8 @@ BOOL wglMakeCurrent(HDC deviceContext, HGLRC renderContext) {
     }
     HDC dc = liveDc(deviceContext);
     if (!dc || !liveContext(renderContext)) return FALSE;
-    if (SDL_GL_MakeCurrent(dc->window->sdl, renderContext->context) != 0) return FALSE;
-    // Frames run back to back; some servers (Xvfb) refuse this, which is harmless.
-    SDL_GL_SetSwapInterval(0);
-    return TRUE;
+    // The swap interval stays the driver's: the game never sets one.
+    return SDL_GL_MakeCurrent(dc->window->sdl, renderContext->context) == 0;
 }
 
 BOOL wglDeleteContext(HGLRC renderContext) {
