@@ -6,6 +6,7 @@
 
 #include <jpeglib.h>
 
+#include "assets/data_file.h"
 #include "assets/jpeg_texture.h"
 
 namespace {
@@ -100,7 +101,7 @@ std::unique_ptr<JpegImage> loadJpegImage(const char* name, const JpegReadOptions
     std::memcpy(fileName, name, length);
     std::memcpy(fileName + length, SUFFIX, sizeof(SUFFIX));
 
-    FILE* file = std::fopen(fileName, "rb");
+    FILE* file = openDataFile(fileName);
     if (file == nullptr) return nullptr;
     std::unique_ptr<JpegImage> image = readJpegStream(file, options);
     std::fclose(file);

@@ -5,6 +5,7 @@
 #include "assets/fixtures.h"
 #include "assets/gl_capture.h"
 #include "assets/jpeg_texture.h"
+#include "support/not_regular_files.h"
 
 namespace {
 
@@ -236,5 +237,33 @@ TEST_F(JpegTexture, FailuresLeaveTheVariableAndTheBindingAlone) {
     EXPECT_TRUE(loadJpegTexture(&variable, good.c_str()));
     EXPECT_NE(variable, 7u);
 }
+
+#ifndef _WIN32
+// A FIFO, directory or device where a picture should be fails the load at once, as a missing
+// file does: no texture, the variable and the binding unchanged.
+TEST_F(JpegTexture, NamesOfWhatIsNotARegularFileFailWithoutBlocking) {
+    GLuint sentinelTexture;
+    glGenTextures(1, &sentinelTexture);
+    glBindTexture(GL_TEXTURE_2D, sentinelTexture);
+    for (const auto& c : testsupport::NOT_A_FILE_CASES) {
+        const std::string name = fixtures::scratchPath("special");
+        ASSERT_TRUE(testsupport::makeNotAFile(name + ".jpg", c.kind)) << c.what;
+        // The image is decoded on the loader's thread; the texture needs this thread's context.
+        const auto outcome = testsupport::loadBesideFifo(
+            name + ".jpg", [&] { return loadJpegImage(name.c_str(), {.quiet = true}) != nullptr; });
+        EXPECT_TRUE(outcome.returned) << c.what << ": the load blocked";
+        EXPECT_FALSE(outcome.result) << c.what;
+        if (!outcome.returned) continue;  // the whole load would block again
+        GLuint variable = 4242;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(loadJpegTexture(&variable, name.c_str())) << c.what;
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(variable, 4242u) << c.what;
+        GLint bound;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_EQ(static_cast<GLuint>(bound), sentinelTexture) << c.what;
+    }
+}
+#endif
 
 }  // namespace
