@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/color_material.h"
 #include "sdl/sdl_internal.h"
 
 namespace {
@@ -50,16 +51,6 @@ sdlos::GlFormat formatFrom(const PIXELFORMATDESCRIPTOR& pfd) {
     }
     f.doubleBuffer = (pfd.dwFlags & PFD_DOUBLEBUFFER) != 0;
     return f;
-}
-
-// Mesa (seen on llvmpipe, 22.x) lets a glMaterial still queued when GL_COLOR_MATERIAL is
-// enabled override the current colour, and does not re-apply an unchanged colour: a material
-// set just before the enable stays in force where Windows drivers track the colour. Enabling
-// again between frames, with nothing queued, makes it track; elsewhere this changes nothing.
-void resyncColorMaterial() {
-    if (!glIsEnabled(GL_COLOR_MATERIAL)) return;
-    glDisable(GL_COLOR_MATERIAL);
-    glEnable(GL_COLOR_MATERIAL);
 }
 
 }  // namespace
@@ -141,6 +132,6 @@ BOOL SwapBuffers(HDC deviceContext) {
     HDC dc = liveDc(deviceContext);
     if (!dc || !dc->window->pixelFormat) return FALSE;
     SDL_GL_SwapWindow(dc->window->sdl);
-    if (SDL_GL_GetCurrentWindow() == dc->window->sdl) resyncColorMaterial();
+    if (SDL_GL_GetCurrentWindow() == dc->window->sdl) oscommon::resyncColorMaterial();
     return TRUE;
 }
