@@ -28,7 +28,7 @@ file(GLOB WIN_GAME_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/assets/*.cpp ${CMAKE_SOURCE_DIR}/src/audio/*.cpp)
 
 # Sound: our FMOD-shaped layer, the same implementation as on Linux.
-add_library(win_sound STATIC ${CMAKE_SOURCE_DIR}/src/os/sdl/sdl_sound.cpp
+add_library(win_sound STATIC ${CMAKE_SOURCE_DIR}/src/os/sound/sound.cpp
             ${CMAKE_SOURCE_DIR}/src/os/common/fmod_errors.cpp)
 target_include_directories(win_sound PUBLIC ${CMAKE_SOURCE_DIR}/src/os/include
                            PRIVATE ${CMAKE_SOURCE_DIR}/src/os)
@@ -57,7 +57,7 @@ set(WIN_FAKE_DIR ${CMAKE_SOURCE_DIR}/src/os/fake)
 add_library(win_os_fake STATIC ${WIN_FAKE_DIR}/fake_common.cpp ${WIN_FAKE_DIR}/fake_clock.cpp
             ${WIN_FAKE_DIR}/fake_input.cpp ${WIN_FAKE_DIR}/fake_sound.cpp
             ${WIN_FAKE_DIR}/fake_window.cpp ${WIN_FAKE_DIR}/fake_readback.cpp
-            ${CMAKE_SOURCE_DIR}/tests/win/fake_no_gl.cpp
+            ${WIN_FAKE_DIR}/fake_no_gl.cpp
             ${CMAKE_SOURCE_DIR}/src/os/common/dinput_formats.cpp
             ${CMAKE_SOURCE_DIR}/src/os/common/fmod_errors.cpp)
 target_include_directories(win_os_fake PUBLIC ${CMAKE_SOURCE_DIR}/src/os/include ${WIN_FAKE_DIR}
