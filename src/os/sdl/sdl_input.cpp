@@ -457,6 +457,7 @@ BOOL GetCursorPos(POINT* point) {
     if (!point || !videoUp()) return FALSE;
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
+    sdlos::screenToFrame(&x, &y);  // in a scaled mode the screen is the mode's size
     point->x = x;
     point->y = y;
     return TRUE;
