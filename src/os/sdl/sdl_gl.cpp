@@ -286,7 +286,9 @@ FrameFit fitFrame(HWND window) {
 }
 
 bool bindFrame(HWND window) {
-    if (!currentContext || currentWindow != window) return true;
+    if (!currentContext || currentWindow != window ||
+        SDL_GL_GetCurrentContext() != currentContext->context)
+        return true;
     const FrameBufferCalls* gl = frameBufferCalls();
     if (window->frameWidth > 0) {
         if (!gl || !makeFrame(currentContext, window, *gl)) return false;
