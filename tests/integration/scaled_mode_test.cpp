@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -58,6 +59,20 @@ ScreenPicture screen() {
     std::remove(path);
     if (picture.rgb.empty()) picture.width = picture.height = 0;
     return picture;
+}
+
+// The window's size once the server's answers to the resizes have arrived; the last one seen
+// when it does not become the wanted one in a generous time.
+std::pair<int, int> settledSize(HWND window, int wantedWidth, int wantedHeight) {
+    int width = 0, height = 0;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+        SDL_GetWindowSize(sdlos::sdlWindow(window), &width, &height);
+        if (width == wantedWidth && height == wantedHeight) break;
+        usleep(50000);
+    }
+    return {width, height};
 }
 
 class ScaledMode : public testing::Test {
@@ -121,8 +136,8 @@ protected:
 };
 
 TEST_F(ScaledMode, TheWindowCoversTheScreenAndTheGameDrawsAndReadsItsOwnFrame) {
-    int width = 0, height = 0, x = -1, y = -1;
-    SDL_GetWindowSize(sdlos::sdlWindow(window), &width, &height);
+    const auto [width, height] = settledSize(window, 1920, 1080);
+    int x = -1, y = -1;
     SDL_GetWindowPosition(sdlos::sdlWindow(window), &x, &y);
     EXPECT_EQ(width, 1920);
     EXPECT_EQ(height, 1080);
@@ -152,6 +167,7 @@ TEST_F(ScaledMode, TheWindowCoversTheScreenAndTheGameDrawsAndReadsItsOwnFrame) {
 }
 
 TEST_F(ScaledMode, TheScreenShowsTheFrameScaledCentredWithBlackBeside) {
+    settledSize(window, 1920, 1080);
     drawHalves();
     ASSERT_TRUE(SwapBuffers(dc));
     // The server shows what was swapped once its copy has arrived.
@@ -180,6 +196,7 @@ TEST_F(ScaledMode, TheScreenShowsTheFrameScaledCentredWithBlackBeside) {
 }
 
 TEST_F(ScaledMode, ThePointerIsInTheModesCoordinates) {
+    settledSize(window, 1920, 1080);
     struct Case {
         int screenX, screenY, frameX, frameY;
     } cases[] = {
@@ -204,8 +221,7 @@ TEST_F(ScaledMode, ThePointerIsInTheModesCoordinates) {
 
 TEST_F(ScaledMode, RestoringTheDesktopModeShowsTheWindowAsItIs) {
     ASSERT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);
-    int width = 0, height = 0;
-    SDL_GetWindowSize(sdlos::sdlWindow(window), &width, &height);
+    const auto [width, height] = settledSize(window, 1024, 768);
     EXPECT_EQ(width, 1024);
     EXPECT_EQ(height, 768);
     // Drawing goes to the window itself again.
