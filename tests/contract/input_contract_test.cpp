@@ -234,7 +234,10 @@ TEST_F(Input, ForegroundDevicesAreLostWhenTheFocusLeftBetweenTwoReads) {
     EXPECT_EQ(keyboard->GetDeviceState(sizeof keys, keys),
               runsUnderWine() ? DIERR_NOTACQUIRED : DIERR_INPUTLOST);
     EXPECT_EQ(keyboard->GetDeviceState(sizeof keys, keys), DIERR_NOTACQUIRED);
-    EXPECT_EQ(background->GetDeviceState(sizeof keys, keys), DI_OK) << "background access stays";
+    // Wine unacquires every device of the process when the focus goes, background ones too.
+    EXPECT_EQ(background->GetDeviceState(sizeof keys, keys),
+              runsUnderWine() ? DIERR_NOTACQUIRED : DI_OK)
+        << "background access stays";
 
     EXPECT_EQ(keyboard->Acquire(), DI_OK);
     EXPECT_EQ(keyboard->GetDeviceState(sizeof keys, keys), DI_OK);
