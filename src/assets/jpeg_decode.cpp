@@ -6,6 +6,7 @@
 
 #include <jpeglib.h>
 
+#include "assets/data_file.h"
 #include "assets/jpeg_texture.h"
 
 namespace {
@@ -29,8 +30,7 @@ void discardMessage(j_common_ptr) {}
 
 }  // namespace
 
-bool decodeJpeg(jpeg_decompress_struct* decompressor, JpegImage& image, size_t maxPixelBytes,
-                uint32_t maxSide) {
+bool decodeJpeg(jpeg_decompress_struct* decompressor, JpegImage& image, size_t maxPixelBytes) {
     jpeg_read_header(decompressor, TRUE);
     jpeg_calc_output_dimensions(decompressor);
 
@@ -39,8 +39,7 @@ bool decodeJpeg(jpeg_decompress_struct* decompressor, JpegImage& image, size_t m
     const size_t height = decompressor->output_height;
     const size_t components = static_cast<size_t>(decompressor->output_components);
     const size_t rowBytes = width * components;
-    if (rowBytes == 0 || height == 0 || rowBytes > maxPixelBytes / height || width > maxSide ||
-        height > maxSide) {
+    if (rowBytes == 0 || height == 0 || rowBytes > maxPixelBytes / height) {
         jpeg_abort_decompress(decompressor);
         return false;
     }
@@ -87,7 +86,7 @@ std::unique_ptr<JpegImage> readJpegStream(FILE* file, const JpegReadOptions& opt
     jpeg_create_decompress(&decompressor);
     jpeg_stdio_src(&decompressor, file);
     const bool decoded =
-        decodeJpeg(&decompressor, *image, options.maxPixelBytes, options.maxSide);
+        decodeJpeg(&decompressor, *image, options.maxPixelBytes);
     jpeg_destroy_decompress(&decompressor);
     if (!decoded) return nullptr;
     return image;
@@ -102,7 +101,7 @@ std::unique_ptr<JpegImage> loadJpegImage(const char* name, const JpegReadOptions
     std::memcpy(fileName, name, length);
     std::memcpy(fileName + length, SUFFIX, sizeof(SUFFIX));
 
-    FILE* file = std::fopen(fileName, "rb");
+    FILE* file = openDataFile(fileName);
     if (file == nullptr) return nullptr;
     std::unique_ptr<JpegImage> image = readJpegStream(file, options);
     std::fclose(file);

@@ -19,8 +19,6 @@ GLenum pixelFormat(int32_t components) {
     }
 }
 
-bool isPowerOfTwo(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }
-
 // The power of two GLU would choose: down, unless the two leading bits are both set.
 int32_t nearestPowerOfTwo(int32_t n) {
     int32_t power = 1;
@@ -67,28 +65,23 @@ std::vector<uint8_t> resample(const JpegImage& image, int32_t width, int32_t hei
 
 bool loadJpegTexture(GLuint* textureOut, const char* name) {
     if (textureOut == nullptr || name == nullptr) return false;
-    // A picture GL cannot take is refused before it is decoded, as a broken file would be.
-    GLint maxSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    JpegReadOptions options;
-    if (maxSize > 0) options.maxSide = static_cast<uint32_t>(maxSize);
-    const std::unique_ptr<JpegImage> image = loadJpegImage(name, options);
+    const std::unique_ptr<JpegImage> image = loadJpegImage(name);
     if (!image) return false;
     const GLenum format = pixelFormat(image->components);
     if (format == 0) return false;
 
     flipImageRows(image->width, image->height, image->components, image->pixels.get());
-    int32_t width = image->width, height = image->height;
-    std::vector<uint8_t> resampled;
-    if (!isPowerOfTwo(width) || !isPowerOfTwo(height)) {
-        width = nearestPowerOfTwo(width);
-        height = nearestPowerOfTwo(height);
-        while (maxSize > 0 && (width > maxSize || height > maxSize)) {
-            width = std::max(1, width / 2);
-            height = std::max(1, height / 2);
-        }
-        resampled = resample(*image, width, height);
+    // A side longer than GL takes is halved until it fits, as GLU does: any size loads.
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    int32_t width = nearestPowerOfTwo(image->width), height = nearestPowerOfTwo(image->height);
+    while (maxSize > 0 && (width > maxSize || height > maxSize)) {
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
     }
+    std::vector<uint8_t> resampled;
+    if (width != image->width || height != image->height)
+        resampled = resample(*image, width, height);
     const uint8_t* pixels = resampled.empty() ? image->pixels.get() : resampled.data();
 
     glGenTextures(1, textureOut);

@@ -26,12 +26,10 @@ bool loadJpegTexture(GLuint* textureOut, const char* name);
 constexpr size_t MAX_PICTURE_PIXEL_BYTES = size_t(4096) * 4096 * 4;
 
 // Decoding of a stream already opened for reading; the file and loadJpegImage share it.
-// Pictures whose pixel buffer would exceed maxPixelBytes, or with a side longer than maxSide,
-// are refused before allocation. quiet keeps libjpeg's messages off standard error.
+// Pictures whose pixel buffer would exceed maxPixelBytes are refused before allocation. quiet keeps libjpeg's messages off standard error.
 struct JpegReadOptions {
     size_t maxPixelBytes = MAX_PICTURE_PIXEL_BYTES;
     bool quiet = false;
-    uint32_t maxSide = UINT32_MAX;
 };
 std::unique_ptr<JpegImage> readJpegStream(FILE* file, const JpegReadOptions& options = {});
 
@@ -43,7 +41,7 @@ std::unique_ptr<JpegImage> loadJpegImage(const char* name, const JpegReadOptions
 // through the decompressor's error manager; the caller owns everything allocated here
 // (pixels in image, the row table in libjpeg's pool).
 bool decodeJpeg(jpeg_decompress_struct* decompressor, JpegImage& image,
-                size_t maxPixelBytes = MAX_PICTURE_PIXEL_BYTES, uint32_t maxSide = UINT32_MAX);
+                size_t maxPixelBytes = MAX_PICTURE_PIXEL_BYTES);
 
 // Reverses the row order in place; components is the bytes per pixel.
 void flipImageRows(int32_t width, int32_t height, int32_t components, uint8_t* pixels);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "assets/data_file.h"
 #include "assets/mesh.h"
 
 namespace {
@@ -29,14 +30,18 @@ const uint8_t* readWords(const uint8_t* p, size_t count, std::vector<T>& out) {
 }
 
 bool readWholeFile(const char* path, std::vector<uint8_t>& contents) {
-    FILE* file = std::fopen(path, "rb");
+    uint64_t size = 0;
+    FILE* file = openDataFile(path, &size);
     if (file == nullptr) return false;
-    uint8_t chunk[16384];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        contents.insert(contents.end(), chunk, chunk + got);
+    if (size > MAX_MESH_FILE_BYTES) {
+        std::fclose(file);
+        return false;
+    }
+    contents.resize(static_cast<size_t>(size));
+    const size_t got = std::fread(contents.data(), 1, contents.size(), file);
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
+    contents.resize(got);  // a file that shrank since it was measured reads as the shorter one
     return !failed;
 }
 

@@ -226,13 +226,6 @@ TEST(JpegDecode, HeaderAnnouncingAHugePictureIsRefusedBeforeAnyAllocation) {
     EXPECT_TRUE(decodeBytes(fixtures::jpegAnnouncing(4729, 4729), {.quiet = true}));
 }
 
-TEST(JpegDecode, SideLimitRefusesLongerSidesBeforeDecoding) {
-    const auto bytes = redOverBlue();
-    EXPECT_TRUE(decodeBytes(bytes, {.maxSide = 3}));
-    EXPECT_FALSE(decodeBytes(bytes, {.maxSide = 2}));
-    EXPECT_FALSE(decodeBytes(encodeJpeg(2, 3, 3, rowColours(2, {RED, BLUE, RED})), {.maxSide = 2}));
-}
-
 // Rows of `components` bytes in a buffer with guard bytes on both sides.
 TEST(FlipImageRows, ReversesRowsByTheirOwnBytesPerPixelAndStaysInside) {
     struct Case {

@@ -5,6 +5,7 @@
 #include "assets/fixtures.h"
 #include "assets/gl_capture.h"
 #include "assets/jpeg_texture.h"
+#include "support/not_regular_files.h"
 
 namespace {
 
@@ -143,6 +144,60 @@ TEST_F(JpegTexture, GreyAndFourComponentPicturesFlipByTheirOwnPixelSize) {
     }
 }
 
+// A side longer than GL takes is halved until it fits: the picture loads, no side of the
+// texture exceeds GL's maximum, and its halves stay where they were.
+TEST_F(JpegTexture, PicturesLongerThanGLTakesAreScaledDownAndLoaded) {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    ASSERT_GT(maxSize, 0);
+    ASSERT_LE(maxSize, 32768);
+    const std::vector<uint8_t> red = {255, 0, 0}, blue = {0, 0, 255};
+    struct Case {
+        const char* what;
+        int width, height;
+        bool splitAcross;  // red left and blue right, or red top and blue bottom
+    } cases[] = {
+        {"twice as wide as GL takes", 2 * maxSize, 2, true},
+        {"twice as tall as GL takes", 2, 2 * maxSize, false},
+        {"a strip 65500 wide", 65500, 1, true},
+        {"one and a half times as wide", maxSize + maxSize / 2 + 1, 3, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> pixels;
+        pixels.reserve(static_cast<size_t>(c.width) * c.height * 3);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const bool first = c.splitAcross ? x < c.width / 2 : y < c.height / 2;
+                const auto& colour = first ? red : blue;
+                pixels.insert(pixels.end(), colour.begin(), colour.end());
+            }
+        const std::string name = fixtures::scratchPath("long");
+        fixtures::writeFile(name + ".jpg", fixtures::encodeJpeg(c.width, c.height, 3, pixels));
+        GLuint texture = 0;
+        ASSERT_TRUE(loadJpegTexture(&texture, name.c_str())) << c.what;
+        EXPECT_NE(texture, 0u) << c.what;
+        GLint width, height;
+        const auto texels = levelZero(GL_RGB, 3, &width, &height);
+        EXPECT_LE(width, maxSize) << c.what;
+        EXPECT_LE(height, maxSize) << c.what;
+        ASSERT_GT(width * height, 0) << c.what;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.what;
+        // Stored bottom row first: across, the first texel is red and the row's last blue;
+        // down, the first stored row is the picture's blue bottom and the last its red top.
+        const uint8_t* first = texels.data();
+        const uint8_t* last = c.splitAcross
+                                  ? &texels[(static_cast<size_t>(width) - 1) * 3]
+                                  : &texels[(static_cast<size_t>(height) - 1) * width * 3];
+        const uint8_t* redTexel = c.splitAcross ? first : last;
+        const uint8_t* blueTexel = c.splitAcross ? last : first;
+        EXPECT_GT(redTexel[0], 200) << c.what;
+        EXPECT_LT(redTexel[2], 50) << c.what;
+        EXPECT_GT(blueTexel[2], 200) << c.what;
+        EXPECT_LT(blueTexel[0], 50) << c.what;
+        glDeleteTextures(1, &texture);
+    }
+}
+
 TEST_F(JpegTexture, FailuresLeaveTheVariableAndTheBindingAlone) {
     const std::string dir = fixtures::scratchPath("");
     std::vector<std::pair<std::string, std::string>> files = {{"missing file", dir + "absent"}};
@@ -152,20 +207,11 @@ TEST_F(JpegTexture, FailuresLeaveTheVariableAndTheBindingAlone) {
         fixtures::writeFile(name + ".jpg", broken[i].bytes);
         files.emplace_back(broken[i].what, name);
     }
-    // Larger than GL takes on a side, or than the pixel budget: refused like a broken file.
-    GLint maxSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    ASSERT_GT(maxSize, 0);
-    ASSERT_LT(maxSize, 65500);
-    const std::pair<const char*, std::vector<uint8_t>> tooLarge[] = {
-        {"one pixel wider than GL takes", fixtures::jpegAnnouncing(maxSize + 1, 1)},
-        {"one pixel taller than GL takes", fixtures::jpegAnnouncing(1, maxSize + 1)},
-        {"65500 x 65500 announced", fixtures::jpegAnnouncing(65500, 65500)},
-    };
-    for (const auto& [what, bytes] : tooLarge) {
-        const std::string name = dir + "large" + std::to_string(files.size());
-        fixtures::writeFile(name + ".jpg", bytes);
-        files.emplace_back(what, name);
+    // Larger than the pixel budget: refused like a broken file.
+    {
+        const std::string name = dir + "budget";
+        fixtures::writeFile(name + ".jpg", fixtures::jpegAnnouncing(65500, 65500));
+        files.emplace_back("65500 x 65500 announced", name);
     }
 
     GLuint sentinelTexture;
@@ -191,5 +237,33 @@ TEST_F(JpegTexture, FailuresLeaveTheVariableAndTheBindingAlone) {
     EXPECT_TRUE(loadJpegTexture(&variable, good.c_str()));
     EXPECT_NE(variable, 7u);
 }
+
+#ifndef _WIN32
+// A FIFO, directory or device where a picture should be fails the load at once, as a missing
+// file does: no texture, the variable and the binding unchanged.
+TEST_F(JpegTexture, NamesOfWhatIsNotARegularFileFailWithoutBlocking) {
+    GLuint sentinelTexture;
+    glGenTextures(1, &sentinelTexture);
+    glBindTexture(GL_TEXTURE_2D, sentinelTexture);
+    for (const auto& c : testsupport::NOT_A_FILE_CASES) {
+        const std::string name = fixtures::scratchPath("special");
+        ASSERT_TRUE(testsupport::makeNotAFile(name + ".jpg", c.kind)) << c.what;
+        // The image is decoded on the loader's thread; the texture needs this thread's context.
+        const auto outcome = testsupport::loadBesideFifo(
+            name + ".jpg", [&] { return loadJpegImage(name.c_str(), {.quiet = true}) != nullptr; });
+        EXPECT_TRUE(outcome.returned) << c.what << ": the load blocked";
+        EXPECT_FALSE(outcome.result) << c.what;
+        if (!outcome.returned) continue;  // the whole load would block again
+        GLuint variable = 4242;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(loadJpegTexture(&variable, name.c_str())) << c.what;
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(variable, 4242u) << c.what;
+        GLint bound;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_EQ(static_cast<GLuint>(bound), sentinelTexture) << c.what;
+    }
+}
+#endif
 
 }  // namespace

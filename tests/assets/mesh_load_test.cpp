@@ -3,6 +3,7 @@
 
 #include "assets/mesh.h"
 #include "assets/fixtures.h"
+#include "support/not_regular_files.h"
 
 namespace {
 
@@ -190,5 +191,54 @@ TEST(MeshLoad, MissingFileOrNullPathGivesFalse) {
     EXPECT_FALSE(mesh.load(fixtures::scratchPath("").c_str()));  // a directory
     EXPECT_EQ(mesh.groupCount, 0);
 }
+
+// Ours are under 200 KB; a file past the cap is refused before anything is read, so even
+// one of several GB cannot exhaust memory. A sparse file of zeros would otherwise load as an
+// empty mesh.
+TEST(MeshLoad, FilesLargerThanTheCapAreRefusedUnread) {
+    struct Case {
+        const char* what;
+        uint64_t size;
+    } cases[] = {
+        {"one byte over the cap", MAX_MESH_FILE_BYTES + 1},
+        {"6 GB", uint64_t(6) << 30},
+    };
+    Mesh mesh = loaded(offsetTaggedMesh({3}));
+    for (const Case& c : cases) {
+        const std::string path = fixtures::scratchPath("huge.bin");
+        fixtures::writeFile(path, offsetTaggedMesh({3}));
+        std::error_code error;
+        std::filesystem::resize_file(path, c.size, error);
+        if (error) {
+            ADD_FAILURE() << c.what << ": cannot make the sparse file: " << error.message();
+            continue;
+        }
+        EXPECT_FALSE(mesh.load(path.c_str())) << c.what;
+        ASSERT_EQ(mesh.groupCount, 1) << c.what << ": the mesh loaded before is kept";
+        std::filesystem::remove(path, error);
+    }
+    // At the size of a real mesh file the same bytes load.
+    const std::string path = fixtures::scratchPath("normal.bin");
+    fixtures::writeFile(path, offsetTaggedMesh({3, 6}));
+    EXPECT_TRUE(mesh.load(path.c_str()));
+    EXPECT_EQ(mesh.groupCount, 2);
+}
+
+#ifndef _WIN32
+// Opening a FIFO for reading waits for a writer; the load must fail at once instead, as it
+// does for a missing file, and leave the mesh as it was.
+TEST(MeshLoad, NamesOfWhatIsNotARegularFileFailWithoutBlocking) {
+    for (const auto& c : testsupport::NOT_A_FILE_CASES) {
+        if (c.kind == testsupport::NotAFile::EndlessDevice) continue;  // a regression would fill memory
+        const std::string path = fixtures::scratchPath("special.bin");
+        ASSERT_TRUE(testsupport::makeNotAFile(path, c.kind)) << c.what;
+        Mesh mesh = loaded(offsetTaggedMesh({3}));
+        const auto outcome = testsupport::loadBesideFifo(path, [&] { return mesh.load(path.c_str()); });
+        EXPECT_TRUE(outcome.returned) << c.what << ": the load blocked";
+        EXPECT_FALSE(outcome.result) << c.what;
+        EXPECT_EQ(mesh.groupCount, 1) << c.what;
+    }
+}
+#endif
 
 }  // namespace

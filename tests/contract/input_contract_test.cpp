@@ -212,6 +212,38 @@ TEST_F(Input, ForegroundDevicesStopWhileAnotherWindowIsInFront) {
     EXPECT_EQ(keyboard->GetDeviceState(sizeof keys, keys), DI_OK);
 }
 
+// Nothing done while away carries over: a foreground device whose window lost the focus is
+// lost even when the focus is back before the next read, and is acquired again as usual.
+TEST_F(Input, ForegroundDevicesAreLostWhenTheFocusLeftBetweenTwoReads) {
+    HWND w = makeGameWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(windowToFront(w));
+    IDirectInputDeviceA* keyboard = gameDevice(GUID_SysKeyboard, &c_dfDIKeyboard, w);
+    IDirectInputDeviceA* background = device(GUID_SysKeyboard);
+    ASSERT_NE(keyboard, nullptr);
+    ASSERT_NE(background, nullptr);
+    ASSERT_EQ(background->SetDataFormat(&c_dfDIKeyboard), DI_OK);
+    ASSERT_EQ(background->SetCooperativeLevel(w, BACKGROUND_SHARED), DI_OK);
+    ASSERT_EQ(keyboard->Acquire(), DI_OK);
+    ASSERT_EQ(background->Acquire(), DI_OK);
+    BYTE keys[256];
+    ASSERT_EQ(keyboard->GetDeviceState(sizeof keys, keys), DI_OK);
+
+    ASSERT_TRUE(otherWindowToFront());
+    ASSERT_TRUE(windowToFront(w));
+    EXPECT_EQ(keyboard->GetDeviceState(sizeof keys, keys),
+              runsUnderWine() ? DIERR_NOTACQUIRED : DIERR_INPUTLOST);
+    EXPECT_EQ(keyboard->GetDeviceState(sizeof keys, keys), DIERR_NOTACQUIRED);
+    // Wine unacquires every device of the process when the focus goes, background ones too.
+    EXPECT_EQ(background->GetDeviceState(sizeof keys, keys),
+              runsUnderWine() ? DIERR_NOTACQUIRED : DI_OK)
+        << "background access stays";
+
+    EXPECT_EQ(keyboard->Acquire(), DI_OK);
+    EXPECT_EQ(keyboard->GetDeviceState(sizeof keys, keys), DI_OK);
+    EXPECT_EQ(keyboard->GetDeviceState(sizeof keys, keys), DI_OK) << "the old loss is forgotten";
+}
+
 TEST_F(Input, BackgroundDevicesReadWhateverIsInFront) {
     HWND w = makeGameWindow();
     ASSERT_NE(w, nullptr);

@@ -117,15 +117,17 @@ echo "ok: the Return key answers each of the $answered boxes and the game runs o
 _e2e_kill "$XVFB_PID"
 XVFB_PID=
 
-# ---- A screen larger than the game: still a 1024x768 surface at the top-left corner ----
+# ---- A screen larger than the game, without its mode: the window covers the screen ----
+# (the frame scaled to it is scaled_mode.sh's)
 xvfb_start 1280x1024x24
 game_start
 win=$(wait_for_window "Kinesis 0.01") || fail "no window on the larger screen"
-[ "$(window_size "$win")" = 1024x768 ] || fail "window is $(window_size "$win") on a 1280x1024 screen"
+covers_screen() { [ "$(window_size "$win")" = 1280x1024 ]; }
+wait_until 10 covers_screen || fail "window is $(window_size "$win") on a 1280x1024 screen"
 [ "$(window_position "$win")" = 0,0 ] || fail "window is at $(window_position "$win") on a 1280x1024 screen"
 dismiss_boxes >/dev/null
 game_running || fail "the game ended by itself on the larger screen"
-echo "ok: on a larger screen the window keeps 1024x768 at 0,0"
+echo "ok: on a larger screen the window covers it from 0,0"
 kill -s TERM "$GAME_PID"
 game_wait 10
 signal_during_box "desktop mode"

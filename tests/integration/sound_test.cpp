@@ -24,6 +24,7 @@
 #include "audio/sound_system.h"
 #include "os/fmod.h"
 #include "sound/sound_output.h"
+#include "support/not_regular_files.h"
 
 namespace {
 
@@ -103,10 +104,8 @@ std::vector<uint8_t> tinyModule() {
     return xm;
 }
 
-// 0.1 s of a loud square wave, mono 16-bit at 22.05 kHz.
-std::vector<uint8_t> tinyWave() {
-    const int rate = 22050;
-    const int frames = rate / 10;
+// A loud square wave, mono 16-bit: by default 0.1 s at 22.05 kHz.
+std::vector<uint8_t> tinyWave(uint32_t rate = 22050, uint32_t frames = 2205) {
     std::vector<uint8_t> wav;
     putText(wav, "RIFF", 4);
     put32(wav, 36 + frames * 2);
@@ -120,7 +119,7 @@ std::vector<uint8_t> tinyWave() {
     put16(wav, 16);
     putText(wav, "data", 4);
     put32(wav, frames * 2);
-    for (int i = 0; i < frames; ++i) put16(wav, static_cast<uint16_t>((i / 25) % 2 ? 30000 : -30000));
+    for (uint32_t i = 0; i < frames; ++i) put16(wav, static_cast<uint16_t>((i / 25) % 2 ? 30000 : -30000));
     return wav;
 }
 
@@ -299,6 +298,69 @@ TEST_F(RealSound, BadFilesGiveTheirOwnResultAndNoSound) {
     FMOD::Channel* channel = nullptr;
     EXPECT_EQ(system->playSound(FMOD_CHANNEL_FREE, nullptr, false, &channel), FMOD_ERR_INVALID_PARAM);
     EXPECT_EQ(channel, nullptr);
+}
+
+#ifndef _WIN32
+// A FIFO nobody writes to, a directory or an endless device in place of a sound file fails
+// at once as a bad file, and the sounds already made keep working.
+TEST_F(RealSound, NamesOfWhatIsNotARegularFileFailWithoutBlocking) {
+    FMOD::System* system = nullptr;
+    ASSERT_EQ(FMOD_System_Create(&system), FMOD_OK);
+    ASSERT_EQ(system->init(32, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    FMOD::Sound* hit = nullptr;
+    ASSERT_EQ(system->createSound("veri/shoot.wav", FMOD_HARDWARE, nullptr, &hit), FMOD_OK);
+    for (const auto& c : testsupport::NOT_A_FILE_CASES) {
+        for (const bool stream : {true, false}) {
+            const std::string name = stream ? "veri/special.xm" : "veri/special.wav";
+            SCOPED_TRACE(std::string(c.what) + " as " + name);
+            ASSERT_TRUE(testsupport::makeNotAFile(name, c.kind));
+            FMOD::Sound* sound = reinterpret_cast<FMOD::Sound*>(1);
+            FMOD_RESULT result = FMOD_OK;
+            const auto outcome = testsupport::loadBesideFifo(name, [&] {
+                result = stream ? system->createStream(name.c_str(), FMOD_LOOP_NORMAL, nullptr, &sound)
+                                : system->createSound(name.c_str(), FMOD_HARDWARE, nullptr, &sound);
+                return result == FMOD_OK;
+            });
+            EXPECT_TRUE(outcome.returned) << "the load blocked";
+            EXPECT_EQ(result, FMOD_ERR_FILE_BAD);
+            EXPECT_EQ(sound, nullptr);
+        }
+    }
+    FMOD::Channel* channel = nullptr;
+    EXPECT_EQ(system->playSound(FMOD_CHANNEL_FREE, hit, false, &channel), FMOD_OK);
+}
+#endif
+
+// A wave's sample rate is one a sound file really uses, or the file is bad: the mixer would
+// stretch 2 KB at 1 Hz into hundreds of MB before the game could answer anything.
+TEST_F(RealSound, WavesWithAbsurdSampleRatesAreRefusedAsBadFiles) {
+    FMOD::System* system = nullptr;
+    ASSERT_EQ(FMOD_System_Create(&system), FMOD_OK);
+    ASSERT_EQ(system->init(32, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    struct Case {
+        uint32_t rate;
+        FMOD_RESULT result;
+    } cases[] = {
+        {0, FMOD_ERR_FILE_BAD},         {1, FMOD_ERR_FILE_BAD},
+        {1000, FMOD_ERR_FILE_BAD},      {3999, FMOD_ERR_FILE_BAD},
+        {4000, FMOD_OK},                {8000, FMOD_OK},
+        {44100, FMOD_OK},               {192000, FMOD_OK},
+        {384000, FMOD_OK},              {384001, FMOD_ERR_FILE_BAD},
+        {0x7FFFFFFFu, FMOD_ERR_FILE_BAD}, {0xFFFFFFFFu, FMOD_ERR_FILE_BAD},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("rate " + std::to_string(c.rate));
+        writeFile("veri/rate.wav", tinyWave(c.rate, 1024));
+        FMOD::Sound* sound = reinterpret_cast<FMOD::Sound*>(1);
+        EXPECT_EQ(system->createSound("veri/rate.wav", FMOD_HARDWARE, nullptr, &sound), c.result);
+        EXPECT_EQ(sound == nullptr, c.result != FMOD_OK);
+        if (c.result == FMOD_OK && sound) {
+            // 1024 frames at the file's own rate.
+            unsigned int length = 0;
+            EXPECT_EQ(sound->getLength(&length, FMOD_TIMEUNIT_MS), FMOD_OK);
+            EXPECT_NEAR(length, 1024.0 * 1000 / c.rate, 2.0);
+        }
+    }
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

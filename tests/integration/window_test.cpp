@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -22,6 +23,16 @@
 #include "sdl/sdl_x11.h"
 #include "support/game_records.h"
 #include "support/xvfb_environment.h"
+
+// Every swap-interval request of the backend, seen on its way to SDL.
+std::vector<int> swapIntervalsAsked;
+
+extern "C" int SDL_GL_SetSwapInterval(int interval) {
+    swapIntervalsAsked.push_back(interval);
+    using Real = int (*)(int);
+    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "SDL_GL_SetSwapInterval"));
+    return real ? real(interval) : -1;
+}
 
 namespace {
 
@@ -379,6 +390,25 @@ TEST_F(RealWindow, GamePixelFormatGivesADoubleBufferedDepthContextThatDraws) {
     EXPECT_TRUE(wglDeleteContext(rc));
     EXPECT_FALSE(wglDeleteContext(rc));
     EXPECT_FALSE(wglMakeCurrent(dc, rc));
+}
+
+// The game never asks for a swap interval, so the driver's default stays, as on Windows.
+TEST_F(RealWindow, ContextKeepsTheDriversSwapInterval) {
+    HWND w = make();
+    ASSERT_NE(w, nullptr);
+    HDC dc = GetDC(w);
+    PIXELFORMATDESCRIPTOR pfd = gamePixelFormat();
+    ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd));
+    HGLRC rc = wglCreateContext(dc);
+    ASSERT_NE(rc, nullptr);
+    swapIntervalsAsked.clear();
+    ASSERT_TRUE(wglMakeCurrent(dc, rc));
+    EXPECT_TRUE(SwapBuffers(dc));
+    EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
+    ASSERT_TRUE(wglMakeCurrent(dc, rc));
+    EXPECT_TRUE(swapIntervalsAsked.empty()) << "asked for interval " << swapIntervalsAsked.front();
+    EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
+    EXPECT_TRUE(wglDeleteContext(rc));
 }
 
 TEST_F(RealWindow, PixelFormatIsSetOnceAndAnotherFormatRemakesTheSurface) {

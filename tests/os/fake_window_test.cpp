@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -203,6 +204,48 @@ TEST_F(FakeWindowBackend, CounterFollowsScriptThenStepsOn) {
     fake::setMillisecondClock(500, 10);
     EXPECT_EQ(timeGetTime(), 500u);
     EXPECT_EQ(timeGetTime(), 510u);
+}
+
+// A material set just before GL_COLOR_MATERIAL is enabled must not outlast the frame: from
+// the next frame on, lit surfaces take the colour they are drawn in, as Windows drivers do.
+// (Mesa keeps such a queued material until the colour changes.)
+TEST_F(FakeWindowBackend, LitSurfacesTrackTheColourFromTheFrameAfterTheMaterialWasSet) {
+    HWND window = makeWindow();
+    ASSERT_NE(window, nullptr);
+    HDC dc = GetDC(window);
+    ASSERT_TRUE(fake::makeGLCurrent());
+    const GLfloat white[] = {1, 1, 1, 1}, dimGreen[] = {0.1f, 0.5f, 0.1f, 1}, none[] = {0, 0, 0, 1};
+    const GLfloat towardsViewer[] = {0, 0, 1, 0};
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, none);
+    glLightfv(GL_LIGHT0, GL_POSITION, towardsViewer);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+    glColor3f(1, 1, 1);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, dimGreen);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, none);
+    glEnable(GL_COLOR_MATERIAL);
+
+    std::array<uint8_t, 3> seen[2];
+    for (auto& pixel : seen) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor3f(1, 1, 1);
+        glNormal3f(0, 0, 1);
+        glBegin(GL_QUADS);
+        glVertex2f(-1, -1);
+        glVertex2f(1, -1);
+        glVertex2f(1, 1);
+        glVertex2f(-1, 1);
+        glEnd();
+        glFinish();
+        const auto p = fake::pixelAt(512, 384);
+        pixel = {p[0], p[1], p[2]};
+        ASSERT_TRUE(SwapBuffers(dc));
+    }
+    for (int c = 0; c < 3; ++c)
+        EXPECT_GT(seen[1][c], 240) << "channel " << c << " of the second frame";
+    EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL)) << "the swap leaves the enable as it was";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace

@@ -7,15 +7,19 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace testsupport {
 
-// Starts Xvfb on a display number of its own choosing and points DISPLAY at it.
+// Starts Xvfb on a display number of its own choosing and points DISPLAY at it; screen is
+// Xvfb's WxHxDEPTH.
 class XvfbEnvironment : public testing::Environment {
 public:
+    explicit XvfbEnvironment(std::string screen = "1024x768x24") : screen_(std::move(screen)) {}
+
     void SetUp() override {
         // A death-test child sets up its own display, or none.
         if (!GTEST_FLAG_GET(internal_run_death_test).empty()) return;
@@ -50,7 +54,7 @@ private:
         if (pid_ == 0) {
             close(fds[0]);
             std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen_.c_str(),
                    "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -72,6 +76,7 @@ private:
         pid_ = -1;
     }
 
+    std::string screen_;
     pid_t pid_ = -1;
 };
 

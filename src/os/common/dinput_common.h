@@ -57,8 +57,11 @@ public:
     // Before a read: a record of exactly the format's size, an acquired device.
     HRESULT checkRead(DWORD size, const void* data) const;
     // Then, with the backend's view brought up to date: a foreground device whose window
-    // went to the back, or a device that went away, is unacquired and answers DIERR_INPUTLOST.
+    // went to the back, or lost the focus at any time since it was acquired (even if the
+    // focus is back), or a device that went away, is unacquired and answers DIERR_INPUTLOST.
     HRESULT keepAcquired(bool attached, bool inFront);
+    // The backend saw the focus leave the cooperative window.
+    void focusLeft() { focusLeft_ = true; }
     HRESULT checkInfo(const DIDEVICEINSTANCEA* info) const;
     HRESULT poll() const;
 
@@ -75,6 +78,7 @@ private:
     DWORD cooperation_ = DISCL_NONEXCLUSIVE | DISCL_BACKGROUND;
     HWND window_ = nullptr;
     bool acquired_ = false;
+    bool focusLeft_ = false;  // since the last acquisition
     AxisProperties axes_[JOYSTICK_AXIS_COUNT];
 };
 

@@ -112,6 +112,7 @@ HRESULT DeviceRules::acquire(bool attached, bool inFront) {
     if (foregroundOnly() && !inFront) return DIERR_OTHERAPPHASPRIO;
     if (acquired_) return DI_NOEFFECT;
     acquired_ = true;
+    focusLeft_ = false;
     return DI_OK;
 }
 
@@ -129,7 +130,7 @@ HRESULT DeviceRules::checkRead(DWORD size, const void* data) const {
 }
 
 HRESULT DeviceRules::keepAcquired(bool attached, bool inFront) {
-    if (attached && (!foregroundOnly() || inFront)) return DI_OK;
+    if (attached && (!foregroundOnly() || (inFront && !focusLeft_))) return DI_OK;
     acquired_ = false;
     return DIERR_INPUTLOST;
 }

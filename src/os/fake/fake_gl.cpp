@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "common/color_material.h"
 #include "fake_control.h"
 #include "fake_gl_context.h"
 #include "fake_window_internal.h"
@@ -193,7 +194,10 @@ BOOL SwapBuffers(HDC deviceContext) {
     if (auto f = fake::takeFailure("SwapBuffers")) return static_cast<BOOL>(*f);
     if (!fake::findDc(deviceContext)) return FALSE;
     // The surface keeps what was drawn readable after the swap.
-    if (fake::glContextCurrent()) glFinish();
+    if (fake::glContextCurrent()) {
+        glFinish();
+        oscommon::resyncColorMaterial();  // as the real backend does, for the same pixels
+    }
     int number = ++s.swaps;
     if (s.swapHook) {
         auto hook = s.swapHook;  // the hook may replace itself

@@ -32,6 +32,7 @@ struct World {
     int joystickCount = 0;
     uint8_t joystickSubtype = DIDEVTYPEJOYSTICK_TRADITIONAL;
     bool foreground = true;
+    unsigned focusLosses = 0;  // times the foreground went away
     std::array<uint8_t, 256> keys{};
     int32_t motion[3] = {0, 0, 0};
     uint8_t mouseButtons[4] = {0, 0, 0, 0};
@@ -139,6 +140,7 @@ public:
     HRESULT Acquire() override {
         fake::logCall(std::string("Acquire(") + name() + ")");
         if (auto result = failure("Acquire", name())) return static_cast<HRESULT>(*result);
+        noteFocusLosses();
         HRESULT result = rules_.acquire(attached(), world().foreground);
         if (result != DI_OK) return result;
         // A freshly acquired mouse reports movement from now on.
@@ -156,6 +158,7 @@ public:
         fake::logCall(std::string("GetDeviceState(") + name() + ", " + std::to_string(size) + ")");
         if (auto result = failure("GetDeviceState", name())) return static_cast<HRESULT>(*result);
         if (HRESULT result = rules_.checkRead(size, data); result != DI_OK) return result;
+        noteFocusLosses();
         if (HRESULT result = rules_.keepAcquired(attached(), world().foreground); result != DI_OK)
             return result;
         switch (kind_) {
@@ -195,6 +198,12 @@ private:
     ~FakeDevice() = default;
 
     const char* name() const { return kindName(kind_); }
+
+    // Tells the rules of every focus loss since this device last looked.
+    void noteFocusLosses() {
+        if (seenFocusLosses_ != world().focusLosses) rules_.focusLeft();
+        seenFocusLosses_ = world().focusLosses;
+    }
 
     bool attached() const {
         switch (kind_) {
@@ -278,6 +287,7 @@ private:
     InputDeviceKind kind_;
     int index_;
     ULONG refs_ = 1;
+    unsigned seenFocusLosses_ = world().focusLosses;
     oscommon::DeviceRules rules_;
 };
 
@@ -387,7 +397,10 @@ void setKeyboardAttached(bool attached) { world().keyboardAttached = attached; }
 void setMouseAttached(bool attached) { world().mouseAttached = attached; }
 void setJoystickCount(int count) { world().joystickCount = count < 0 ? 0 : count; }
 void setJoystickSubtype(uint8_t subtype) { world().joystickSubtype = subtype; }
-void setInputForeground(bool foreground) { world().foreground = foreground; }
+void setInputForeground(bool foreground) {
+    if (world().foreground && !foreground) ++world().focusLosses;
+    world().foreground = foreground;
+}
 
 void setKeyDown(uint8_t scanCode, bool down) { world().keys[scanCode] = down ? 0x80 : 0; }
 void releaseAllKeys() { world().keys.fill(0); }

@@ -196,6 +196,9 @@ LONG applyMode(HWND window, int width, int height) {
         }
     }
     const bool bare = sdlos::onBareXServer(sdl);
+    // Whatever follows, the window shows its own pixels unless it ends in a scaled mode.
+    window->frameWidth = window->frameHeight = 0;
+    sdlos::bindFrame(window);
     if (found && bare && desktop.w == width && desktop.h == height) {
         // A bare X server already shows this mode. Nobody there answers SDL's full-screen
         // request, so SDL would wait 100 ms for it in vain: the window covers the screen
@@ -219,13 +222,35 @@ LONG applyMode(HWND window, int width, int height) {
         modeChanged = 1;
         return DISP_CHANGE_SUCCESSFUL;
     }
-    if (desktop.w >= width && desktop.h >= height) {
+    if (desktop.w == width && desktop.h == height) {
         SDL_SetWindowFullscreen(sdl, 0);
         SDL_SetWindowSize(sdl, width, height);
         SDL_SetWindowPosition(sdl, 0, 0);
         return DISP_CHANGE_SUCCESSFUL;
     }
-    return DISP_CHANGE_BADMODE;
+    if (desktop.w < width || desktop.h < height) return DISP_CHANGE_BADMODE;
+    // The screen lacks the mode but is larger: as a driver scales a mode a panel lacks, the
+    // window covers the screen and its frame of the mode's size is fitted to it at each swap.
+    window->frameWidth = width;
+    window->frameHeight = height;
+    if (!sdlos::bindFrame(window)) {
+        window->frameWidth = window->frameHeight = 0;
+        return DISP_CHANGE_FAILED;
+    }
+    if (bare) {
+        SDL_SetWindowFullscreen(sdl, 0);
+        SDL_SetWindowSize(sdl, desktop.w, desktop.h);
+        SDL_SetWindowPosition(sdl, 0, 0);
+    } else {
+        SDL_SetWindowSize(sdl, width, height);
+        if (SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            window->frameWidth = window->frameHeight = 0;
+            sdlos::bindFrame(window);
+            return DISP_CHANGE_FAILED;
+        }
+        modeChanged = 1;
+    }
+    return DISP_CHANGE_SUCCESSFUL;
 }
 
 }  // namespace
@@ -274,6 +299,14 @@ void setInMessageBox(bool inside) {
 LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD) {
     if (!mode) {
         restoreDisplayModeNow();
+        // The desktop's own mode again: a window that showed a scaled one keeps its frame's
+        // size and shows its own pixels.
+        for (HWND w : sdlos::liveWindows()) {
+            if (!w->frameWidth || !w->sdl) continue;
+            SDL_SetWindowSize(w->sdl, w->frameWidth, w->frameHeight);
+            w->frameWidth = w->frameHeight = 0;
+            sdlos::bindFrame(w);
+        }
         return DISP_CHANGE_SUCCESSFUL;
     }
     if (!sdlos::displayPresent()) return DISP_CHANGE_FAILED;

@@ -214,7 +214,6 @@ public:
     HRESULT Acquire() override {
         HRESULT result = rules_.acquire(attached(), inFront());
         if (result != DI_OK) return result;
-        focusLost_ = false;
         if (kind_ == InputDeviceKind::Mouse) {
             // Relative mode keeps counts coming at the screen edge; start from no movement.
             SDL_SetRelativeMouseMode(SDL_TRUE);
@@ -234,9 +233,7 @@ public:
     HRESULT GetDeviceState(DWORD size, void* data) override {
         if (HRESULT result = rules_.checkRead(size, data); result != DI_OK) return result;
         if (videoUp()) SDL_PumpEvents();
-        // As the platform does, a foreground device is lost when the focus goes, even if it
-        // is back by the next read: nothing done while away carries over.
-        if (HRESULT result = rules_.keepAcquired(attached(), inFront() && !focusLost_);
+        if (HRESULT result = rules_.keepAcquired(attached(), inFront());
             result != DI_OK) {
             leaveRelativeMode();
             return result;
@@ -296,7 +293,7 @@ private:
 
     static int SDLCALL watchFocus(void* self, SDL_Event* event) {
         if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-            static_cast<SdlDevice*>(self)->focusLost_ = true;
+            static_cast<SdlDevice*>(self)->rules_.focusLeft();
         return 1;
     }
 
@@ -350,7 +347,6 @@ private:
     InputDeviceKind kind_;
     SDL_Joystick* joystick_;
     ULONG refs_ = 1;
-    bool focusLost_ = false;  // since the last acquisition
     int32_t wheel_ = 0;
     oscommon::DeviceRules rules_;
 };
@@ -462,6 +458,7 @@ BOOL GetCursorPos(POINT* point) {
     if (!point || !videoUp()) return FALSE;
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
+    sdlos::screenToFrame(&x, &y);  // in a scaled mode the screen is the mode's size
     point->x = x;
     point->y = y;
     return TRUE;

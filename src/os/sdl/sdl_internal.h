@@ -52,6 +52,21 @@ void windowDestroyed();
 // on whichever thread restores it (a crash restores from a thread of its own).
 void setDisplayRestoreProbe(void (*probe)());
 
+// A display mode the screen lacks is shown as a driver shows it on a fixed panel: the window
+// covers the screen, the program draws into a frame of the mode's size (a framebuffer object
+// while its context is current), and each swap fits that frame to the screen, aspect kept,
+// centred, black beside it. frameWidth 0: the window shows its own pixels.
+struct FrameFit {
+    int x = 0, y = 0, width = 0, height = 0;  // in window pixels, y from the top
+};
+FrameFit fitFrame(HWND window);
+// Binds the frame of `window` (or the window's own framebuffer, when it has none) if the
+// current context draws into that window. False when a frame is needed but GL has no
+// framebuffer objects.
+bool bindFrame(HWND window);
+// A point on the screen in the coordinates of the scaled mode, when a window shows one.
+void screenToFrame(int* x, int* y);
+
 // A message box is up: the main thread sits in it and does not pump messages.
 void setInMessageBox(bool inside);
 
@@ -70,8 +85,13 @@ struct HWND__ {
     sdlos::GlFormat format;  // what `sdl` was created with
     int pixelFormat = 0;     // 0 until SetPixelFormat
     HDC__ dc;                // the window's own device context (CS_OWNDC)
+    int frameWidth = 0;      // the scaled mode's size, 0 when none (see FrameFit)
+    int frameHeight = 0;
 };
 
 struct HGLRC__ {
     SDL_GLContext context = nullptr;
+    // The frame it draws into for a window showing a scaled mode, made on first need.
+    unsigned frameBuffer = 0, colourBuffer = 0, depthBuffer = 0;
+    int frameWidth = 0, frameHeight = 0;
 };

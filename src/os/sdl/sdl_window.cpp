@@ -106,8 +106,9 @@ void translateEvent(const SDL_Event& e) {
         post(w, WM_CLOSE, 0, 0);
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-        auto width = static_cast<uint32_t>(e.window.data1) & 0xFFFF;
-        auto height = static_cast<uint32_t>(e.window.data2) & 0xFFFF;
+        // A window showing a scaled mode is the mode's size to the program.
+        auto width = static_cast<uint32_t>(w->frameWidth ? w->frameWidth : e.window.data1) & 0xFFFF;
+        auto height = static_cast<uint32_t>(w->frameHeight ? w->frameHeight : e.window.data2) & 0xFFFF;
         post(w, WM_SIZE, SIZE_RESTORED, static_cast<LPARAM>((height << 16) | width));
         break;
     }

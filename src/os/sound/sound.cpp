@@ -25,6 +25,14 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include "os/fmod.h"
 #include "sound/sound_output.h"
 #ifndef _WIN32
@@ -168,7 +176,11 @@ FMOD_RESULT fileError(int error) {
 // Far above the game's music and effect; a larger file is refused before it is read.
 constexpr size_t MAX_SOUND_FILE_BYTES = size_t(64) << 20;
 
-FMOD_RESULT readFile(const char* name, std::vector<uint8_t>& data) {
+// Opens name for binary reading when it is a regular file. A FIFO, device or folder in its
+// place is a bad file at once: opening a FIFO for reading would wait for a writer.
+FMOD_RESULT openRegularFile(const char* name, std::FILE** out) {
+    *out = nullptr;
+#ifdef _WIN32
     std::FILE* file = std::fopen(name, "rb");
     if (!file) {
         int error = errno;
@@ -177,6 +189,34 @@ FMOD_RESULT readFile(const char* name, std::vector<uint8_t>& data) {
         if (std::filesystem::is_directory(name, ignored)) return FMOD_ERR_FILE_BAD;
         return fileError(error);
     }
+    struct _stat64 status;
+    if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+        std::fclose(file);
+        return FMOD_ERR_FILE_BAD;
+    }
+#else
+    const int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return fileError(errno);
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return FMOD_ERR_FILE_BAD;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        int error = errno;
+        ::close(fd);
+        return fileError(error);
+    }
+#endif
+    *out = file;
+    return FMOD_OK;
+}
+
+FMOD_RESULT readFile(const char* name, std::vector<uint8_t>& data) {
+    std::FILE* file = nullptr;
+    if (FMOD_RESULT r = openRegularFile(name, &file); r != FMOD_OK) return r;
     uint8_t buffer[65536];
     size_t got;
     bool tooLarge = false;
@@ -218,6 +258,29 @@ void clampWaveChunks(std::vector<uint8_t>& data) {
         const size_t length = readLittle32(&data[at + 4]);
         at += 8 + length + (length & 1);
     }
+}
+
+// Sample rates sound files really use, from below telephone speech to the highest studio
+// rate. The mixer converts to its own rate in one buffer: 2 KB at 1 Hz becomes 722 MB.
+constexpr uint32_t MIN_WAVE_RATE = 4000;
+constexpr uint32_t MAX_WAVE_RATE = 384000;
+
+// A RIFF wave (chunks already cut to the file) whose format chunk gives a rate outside that
+// range. Other files are left to the mixer.
+bool waveRateAbsurd(const std::vector<uint8_t>& data) {
+    if (data.size() < 12 || std::memcmp(data.data(), "RIFF", 4) != 0 ||
+        std::memcmp(data.data() + 8, "WAVE", 4) != 0)
+        return false;
+    size_t at = 12;
+    while (at + 8 <= data.size()) {
+        const size_t length = readLittle32(&data[at + 4]);
+        if (std::memcmp(&data[at], "fmt ", 4) == 0 && length >= 8) {
+            const uint32_t rate = readLittle32(&data[at + 12]);
+            return rate < MIN_WAVE_RATE || rate > MAX_WAVE_RATE;
+        }
+        at += 8 + length + (length & 1);
+    }
+    return false;
 }
 
 SdlSound* self(FMOD::Sound* sound) { return static_cast<SdlSound*>(sound); }
@@ -283,6 +346,7 @@ FMOD_RESULT createSoundObject(const char* name, FMOD_MODE mode, bool stream, FMO
         applyLoop(&made);
     } else {
         clampWaveChunks(data);
+        if (waveRateAbsurd(data)) return FMOD_ERR_FILE_BAD;
         // Closed here: the mixer does not free it on every path where it cannot decode.
         SDL_RWops* source = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
         made.chunk = source ? Mix_LoadWAV_RW(source, 0) : nullptr;
