@@ -176,3 +176,6 @@ add_executable(win_bench_frame ${CMAKE_SOURCE_DIR}/bench/frame_bench.cpp)
 target_include_directories(win_bench_frame BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/bench/win)
 target_link_libraries(win_bench_frame PRIVATE win_game win_sound)
 target_compile_definitions(win_bench_frame PRIVATE KINESIS_BUILD_DIR="${KINESIS_WIN_DATA_DIR}/..")
+
+# ---- Icon, manifest, installer checks: cmake/windows_package.cmake ----
+include(${CMAKE_SOURCE_DIR}/cmake/windows_package.cmake)
