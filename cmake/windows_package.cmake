@@ -52,3 +52,7 @@ add_test(NAME e2e_win32_installer COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win/ins
 set_tests_properties(e2e_win32_installer PROPERTIES DEPENDS win32.wine_session_stop TIMEOUT 900
   RUN_SERIAL TRUE
   ENVIRONMENT "KINESIS_WIN_DIR=${KINESIS_WIN_DIR};KINESIS_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+
+# A shortcut read as Explorer reads it, for the installer's test.
+add_executable(lnktool ${CMAKE_SOURCE_DIR}/tests/win/lnktool.cpp)
+target_link_libraries(lnktool PRIVATE ole32 uuid)
