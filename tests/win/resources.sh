@@ -6,7 +6,7 @@
 export KINESIS_BUILD_DIR=$KINESIS_WIN_DIR
 . "$(dirname "$0")/../e2e/lib_xvfb.sh"
 
-for tool in wrestool icotool unzip; do
+for tool in wrestool icotool unzip xmllint x86_64-w64-mingw32-objdump; do
     command -v "$tool" >/dev/null || fail "$tool not found (run scripts/install-deps)"
 done
 zip=$KINESIS_WIN_DIR/kinesis-0.01-win64.zip
@@ -52,6 +52,10 @@ done
 # The texts are code page 1254 bytes for the ANSI calls: the manifest must not choose UTF-8.
 cp_setting=$(xmllint --xpath "//*[local-name()='activeCodePage']" - <<<"$manifest" 2>/dev/null)
 [ -z "$cp_setting" ] || fail "the manifest sets the ANSI code page: $cp_setting"
+
+# No time in the PE header: builds of one commit give the same exe whenever they run.
+stamp=$(TZ=UTC x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^Time\/Date[[:space:]]*//p')
+[ "$stamp" = "Thu Jan  1 00:00:00 1970" ] || fail "the exe's PE header has the time stamp '$stamp'"
 
 # The version record is still the game's.
 strings -el "$exe" | grep -q -x 'Kinesis' || fail "no version record naming Kinesis"
