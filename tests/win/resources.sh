@@ -1,7 +1,8 @@
 #!/bin/bash
 # The resources of the zip's kinesis.exe, read with wrestool (icoutils): the icon group with
 # 16, 32, 48 and 256 px images of the game's icon, the manifest (Windows 7 to 11, DPI
-# awareness, common controls 6, and no code page of its own), the version record.
+# awareness, common controls 6, and no code page of its own), the version record, no PE time
+# stamp; and the licence texts the zip carries beside it.
 : "${KINESIS_WIN_DIR:?KINESIS_WIN_DIR must name the Windows build directory}"
 export KINESIS_BUILD_DIR=$KINESIS_WIN_DIR
 . "$(dirname "$0")/../e2e/lib_xvfb.sh"
@@ -59,4 +60,14 @@ stamp=$(TZ=UTC x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^Time\/Date[[:sp
 
 # The version record is still the game's.
 strings -el "$exe" | grep -q -x 'Kinesis' || fail "no version record naming Kinesis"
+# The game's own licence and the font picture's, next to those of the libraries in the exe.
+unzip -q "$zip" 'kinesis-0.01/LICENSE.txt' 'kinesis-0.01/licences/*' 'kinesis-0.01/README.txt' \
+    -d "$E2E_TMP" || fail "cannot unpack the licences of $zip"
+dir=$E2E_TMP/kinesis-0.01
+cmp -s <(tr -d '\r' <"$dir/LICENSE.txt") "$KINESIS_SOURCE_DIR/LICENSE" ||
+    fail "LICENSE.txt is not the game's LICENSE"
+grep -q '^MIT License' "$dir/LICENSE.txt" || fail "LICENSE.txt is no MIT licence"
+grep -q 'License: bitstream-vera' "$dir/licences/fonts-dejavu-core.copyright" ||
+    fail "no DejaVu licence in licences/"
+tr -d '\r' <"$dir/README.txt" | grep -q 'MIT licence' || fail "README.txt does not name the licence"
 echo "resources: ok"
