@@ -102,4 +102,6 @@ macro(kinesis_platform_rules)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/win_excluded_tests.cmake)
   get_property(win_tests GLOBAL PROPERTY KINESIS_WIN_TESTS)
   add_custom_target(win_tests ALL DEPENDS ${win_tests})
+  # The exe's icon and manifest, and the checks of the zip's exe and of the installer.
+  include(${CMAKE_SOURCE_DIR}/cmake/windows_package.cmake)
 endmacro()

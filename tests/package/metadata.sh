@@ -18,6 +18,16 @@ grep -q '<content_rating type="oars-1.1"' "$meta" || fail "no OARS content ratin
 [ -f "$ROOT/usr/share/applications/$(tag launchable)" ] || fail "launchable $(tag launchable) is not packaged"
 [ -x "$ROOT/usr/games/$(tag binary)" ] || fail "provided binary $(tag binary) is not in /usr/games"
 [ "$(tag category | head -n 1)" = Game ] || fail "first category is not Game"
+# The game is MIT-licensed (LICENSE); the copyright file says the same for its own files.
+[ "$(tag project_license)" = MIT ] || fail "project_license is '$(tag project_license)', not MIT"
+awk '/^Files: \*$/ { f = 1; next } f && /^License:/ { print $2; exit }' \
+    "$ROOT/usr/share/doc/kinesis/copyright" | grep -qx Expat ||
+    fail "the copyright file does not give the game's own files the Expat (MIT) licence"
+# (the stand-alone paragraph: the one whose first line is "License: Expat")
+cmp -s <(awk -v RS= '/^License: Expat\n/' "$ROOT/usr/share/doc/kinesis/copyright" |
+         sed '1d; s/^ //; s/^\.$//; /^$/d') \
+       <(sed -n '/^Permission is hereby granted/,$p' "$KINESIS_SOURCE_DIR/LICENSE" | sed '/^$/d') ||
+    fail "the Expat text of the copyright file is not the one of LICENSE"
 
 out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop entry: $out"
 [ -z "$out" ] || fail "desktop entry: $out"
