@@ -47,6 +47,7 @@ set(KINESIS_TESTS_NOT_HERE
   integration/audio_probe_test.cpp  # looks for Linux audio devices, sockets and settings
   integration/input_test.cpp        # SDL's keyboard, mouse and joystick under Xvfb
   integration/window_test.cpp       # SDL video and its X server
+  integration/scaled_mode_test.cpp  # SDL's scaled full screen on an X server without the mode
 )
 # The contract runs here on the system (tests/contract); the data directory comes from the
 # host build; the layer check's own test and the Xvfb, package and fuzz tests are Linux's.
