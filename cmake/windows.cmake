@@ -82,11 +82,14 @@ file(CREATE_LINK ${KINESIS_WIN_DATA_DIR} ${CMAKE_BINARY_DIR}/veri SYMBOLIC)
 set(WIN_TEST_DEFINES KINESIS_DATA_DIR="${KINESIS_WIN_DATA_DIR}"
     KINESIS_BUILD_DIR="${CMAKE_BINARY_DIR}" KINESIS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 # CTest runs every case under Wine in a process of its own (tests/win/wine_run.sh as the exes'
-# emulator), in one Wine session that a fixture starts and ends (tests/win/wine_session.sh),
-# one at a time: they share the screen, its display mode and the focus.
+# emulator), in one Wine session that a fixture starts and ends (tests/win/wine_session.sh).
+# The cases on the session's display take its lock, one at a time: they share the screen,
+# its display mode and the focus. Those without a display run beside them.
 # The tree lies in the OUTDIR of scripts/build-windows, whose wineprefix/ and zip the tests use.
 enable_testing()
 include(GoogleTest)
+# No session bus: with none to be found, libdbus would fork an autolaunch child.
+set(KINESIS_TEST_ENV "DBUS_SESSION_BUS_ADDRESS=unix:path=/dev/null")
 get_filename_component(KINESIS_WIN_DIR ${CMAKE_BINARY_DIR} DIRECTORY)
 set(WIN_SESSION ${CMAKE_BINARY_DIR}/wine-session)
 set(WIN_RUN bash ${CMAKE_SOURCE_DIR}/tests/win/wine_run.sh --windir ${KINESIS_WIN_DIR} --session ${WIN_SESSION})
@@ -94,20 +97,25 @@ add_test(NAME win32.wine_session_start
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win/wine_session.sh start ${WIN_SESSION} ${KINESIS_WIN_DIR})
 add_test(NAME win32.wine_session_stop
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win/wine_session.sh stop ${WIN_SESSION} ${KINESIS_WIN_DIR})
-set_tests_properties(win32.wine_session_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300 RUN_SERIAL TRUE)
-set_tests_properties(win32.wine_session_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60 RUN_SERIAL TRUE)
+set_tests_properties(win32.wine_session_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300
+                     ENVIRONMENT "${KINESIS_TEST_ENV}")
+set_tests_properties(win32.wine_session_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60
+                     ENVIRONMENT "${KINESIS_TEST_ENV}")
 # kinesis_win_discover(TARGET [NO_DISPLAY] [PREFIX P]): its cases as CTest tests, listed when
 # CTest reads the tests (listing needs Wine, which the build does not run).
 function(kinesis_win_discover target)
   cmake_parse_arguments(D "NO_DISPLAY" "PREFIX" "" ${ARGN})
   set(emulator ${WIN_RUN})
+  set(lock RESOURCE_LOCK wine_display)
   if(D_NO_DISPLAY)
     list(APPEND emulator --no-display)
+    set(lock)
   endif()
   set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
   gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} TEST_PREFIX "${D_PREFIX}"
                        DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 600
-                       PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 RUN_SERIAL TRUE)
+                       PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 ${lock}
+                                  ENVIRONMENT "${KINESIS_TEST_ENV}")
 endfunction()
 
 set(WIN_TESTS "")
@@ -161,11 +169,13 @@ list(APPEND WIN_TESTS contract_win32)
 add_custom_target(win_tests ALL DEPENDS ${WIN_TESTS})
 
 # The zip's game under Wine with real X input, each on an Xvfb of its own, so after the
-# session's end (its server keeps the session's display).
+# session's end (its server keeps the session's display); the two share the prefix, whose
+# server each ends before and after, so they take its lock.
 foreach(e2e window play)
   add_test(NAME e2e_win32_${e2e} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win/e2e.sh ${e2e})
-  set_tests_properties(e2e_win32_${e2e} PROPERTIES DEPENDS win32.wine_session_stop TIMEOUT 900 RUN_SERIAL TRUE
-    ENVIRONMENT "KINESIS_WIN_DIR=${KINESIS_WIN_DIR};KINESIS_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set_tests_properties(e2e_win32_${e2e} PROPERTIES DEPENDS win32.wine_session_stop TIMEOUT 900
+    RESOURCE_LOCK wine_prefix
+    ENVIRONMENT "KINESIS_WIN_DIR=${KINESIS_WIN_DIR};KINESIS_SOURCE_DIR=${CMAKE_SOURCE_DIR};${KINESIS_TEST_ENV}")
 endforeach()
 
 # A look at the running game from inside the Wine session (window class, size, code page).

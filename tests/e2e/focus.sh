@@ -15,7 +15,7 @@ trap 'end_other; _e2e_cleanup' EXIT
 
 activate() {  # activate WINDOW: through the window manager, as a click on it would
     xdotool windowactivate --sync "$1" >/dev/null 2>&1 || fail "could not activate window $1"
-    sleep 0.15
+    sleep 0.15  # a few game frames, so that the game polls its devices with the new focus
 }
 
 # leave_and_return ACTION: activates the other window, does ACTION there with the pointer
@@ -23,11 +23,11 @@ activate() {  # activate WINDOW: through the window manager, as a click on it wo
 leave_and_return() {
     activate "$other"
     xdotool mousemove 512 384
-    sleep 0.1
+    sleep 0.1  # the motion reaches the other window before the action
     $1
-    sleep 0.1
+    sleep 0.1  # and the action before the focus goes back
     activate "$game"
-    sleep 0.5
+    sleep 0.5  # frames in front again, in which a stroke or a charge would begin
 }
 
 # enter_free_play: the pointer onto the free-play button (nudged until its text is red) and
@@ -59,49 +59,62 @@ enter_free_play || fail "free play did not start"
 xmessage -geometry 300x120+362+324 -timeout 300 "another program" &
 OTHER_PID=$!
 other=$(wait_for_window "xmessage") || fail "the other window did not appear"
-activate "$game"
 # Held briefly: the power goes on charging while the game is in the background (it reads no
-# input there), and must stay clear of the cap for a change to show.
-xdotool mousedown 3
-sleep 0.15
-leave_and_return "xdotool mouseup 3"
-back1=$(shot back1)
-sleep 1
-back2=$(shot back2)
+# input there), and must stay clear of the cap for a change to show. On a loaded machine the
+# round trip can take long enough to reach it; then the table is reset through the menu and
+# the round trip made again.
+for attempt in 1 2 3 4 5; do
+    activate "$game"
+    xdotool mousedown 3
+    sleep 0.15  # a few frames of charge
+    leave_and_return "xdotool mouseup 3"
+    back1=$(shot back1)
+    sleep 1  # the time in which a charge that went on would show
+    back2=$(shot back2)
+    left=$(bar_end "$back1")
+    [ "$left" -lt 900 ] && break
+    echo "the bar reached $left before the focus came back (attempt $attempt): again from the menu"
+    hold_key Escape 0.2
+    wait_until 20 shows_menu menu || fail "ESC did not return to the menu"
+    enter_free_play || fail "free play did not start again"
+done
 # The power charged before the focus went stays as it was: shown, since a stroke would
 # clear it while the cue ball rolls, and not growing.
-left=$(bar_end "$back1")
 [ "$left" -gt 60 ] || fail "no power bar after the focus came back: no charge, or the release struck"
-[ "$left" -lt 900 ] || fail "the bar reached $left before the focus came back: too slow to tell"
+[ "$left" -lt 900 ] || fail "the bar reached $left before the focus came back, 5 times: too slow to tell"
 [ "$(bar_end "$back2")" -eq "$left" ] ||
     fail "the power bar charges by itself after the focus came back ($left, then $(bar_end "$back2"))"
 echo "ok: a right button released in another window neither strokes nor charges"
 
 # A fresh press charges again and its release strikes.
 xdotool mousedown 3
-sleep 0.6
-again=$(shot again)
-[ "$(bar_end "$again")" -gt "$left" ] || fail "a fresh press does not charge"
+wait_until 20 bar_beyond "$left" again || fail "a fresh press does not charge"
+again=$SHOT
 xdotool mouseup 3
-sleep 0.4
-rolling=$(shot rolling)
-[ "$(scene_difference "$again" "$rolling")" -gt 20000 ] || fail "a fresh release does not strike"
+struck() {
+    _e2e_shot rolling || return 1
+    local changed
+    changed=$(scene_difference "$again" "$SHOT") && [ "$changed" -gt 20000 ]
+}
+wait_until 10 struck || fail "a fresh release does not strike"
+rolling=$SHOT
 echo "ok: a fresh press charges and its release strikes"
 
 # ---- A camera key, released in the other window, once the cue ball is at rest ----
-for i in $(seq 1 60); do
-    sleep 0.5
-    now=$(shot "rest-$i")
-    if [ "$(scene_difference "$again" "$now")" -lt "$(scene_difference "$rolling" "$now")" ]; then
-        break
-    fi
-done
+at_rest() {
+    _e2e_shot rest || return 1
+    local to_orbit to_overview
+    to_orbit=$(scene_difference "$again" "$SHOT") &&
+        to_overview=$(scene_difference "$rolling" "$SHOT") &&
+        [ "$to_orbit" -lt "$to_overview" ]
+}
+wait_until 60 at_rest || fail "the orbit view did not come back after the stroke"
 # An arrow key turns the orbit camera without end: held, then let go in the other window.
 xdotool keydown Left
-sleep 0.4
+sleep 0.4  # held for some frames: the camera turns
 leave_and_return "xdotool keyup Left"
 still1=$(shot still1)
-sleep 1
+sleep 1  # the time in which a camera that went on turning would show
 still2=$(shot still2)
 # The table and floor only: the lit walls above change with time by themselves.
 moved=$(_e2e_convert "$still1" "$still2" -crop 1024x280+0+400 +repage miff:- |
@@ -112,8 +125,8 @@ end_other
 
 # ESC back to the menu, where F12 ends the game with exit code 0.
 hold_key Escape 0.2
-sleep 0.6
+wait_until 20 shows_menu menu || fail "ESC did not return to the menu"
 hold_key F12 0.2
-game_wait 10
+game_wait 30
 [ "$GAME_STATUS" -eq 0 ] || fail "F12: exit status $GAME_STATUS"
 echo "focus: all passed"

@@ -22,6 +22,10 @@ set -u -o pipefail
 : "${KINESIS_BUILD_DIR:?KINESIS_BUILD_DIR must name the build directory}"
 : "${KINESIS_SOURCE_DIR:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
 
+. "$(dirname "${BASH_SOURCE[0]}")/lib_display.sh"
+# Only a server started here is ever used.
+unset DISPLAY WAYLAND_DISPLAY
+
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/kinesis-e2e.XXXXXX")
 XVFB_PID=
 WM_PID=
@@ -69,28 +73,11 @@ fail() {
     exit 1
 }
 
-# xvfb_start [WxHxDEPTH]: starts Xvfb on a free display number chosen by the server itself
-# (-displayfd, so parallel tests cannot pick the same one) and exports DISPLAY.
+# xvfb_start [WxHxDEPTH]: a private Xvfb (lib_display.sh: its own display number, started
+# again on another when it does not come up); exports DISPLAY. Fails the test when none does.
 xvfb_start() {
-    local screen=${1:-1024x768x24}
-    local numfile="$E2E_TMP/display"
-    : >"$numfile"
-    Xvfb -displayfd 9 -screen 0 "$screen" -nolisten tcp -noreset -br 9>"$numfile" \
-        >"$E2E_TMP/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    local i
-    for i in $(seq 1 100); do
-        if [ -s "$numfile" ] && grep -q '^[0-9][0-9]*$' "$numfile"; then
-            export DISPLAY=":$(cat "$numfile")"
-            unset WAYLAND_DISPLAY
-            # The server writes the number when it accepts connections; check anyway.
-            xdpyinfo >/dev/null 2>&1 && return 0
-        fi
-        kill -0 "$XVFB_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    cat "$E2E_TMP/xvfb.log" >&2
-    fail "Xvfb did not start"
+    xvfb_launch "$E2E_TMP" "${1:-1024x768x24}" ||
+        fail "no private Xvfb came up in $XVFB_ATTEMPTS attempts"
 }
 
 # wm_start: an EWMH window manager (openbox) on the server, for tests that need one
@@ -98,14 +85,15 @@ xvfb_start() {
 wm_start() {
     XDG_CONFIG_HOME="$E2E_TMP/wm-config" openbox --sm-disable >"$E2E_TMP/wm.log" 2>&1 &
     WM_PID=$!
-    local i
-    for i in $(seq 1 100); do
-        case $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) in *'window id'*) return 0 ;; esac
-        kill -0 "$WM_PID" 2>/dev/null || break
-        sleep 0.1
-    done
+    wait_until 60 _wm_up && return 0
     cat "$E2E_TMP/wm.log" >&2
-    fail "window manager did not start"
+    fail "the window manager (openbox) did not come up within 60 s"
+}
+
+_wm_up() {
+    case $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) in *'window id'*) return 0 ;; esac
+    kill -0 "$WM_PID" 2>/dev/null || return 2
+    return 1
 }
 
 # game_start [WORKDIR] [BINARY]: runs the game in the background (default: the build
@@ -308,6 +296,7 @@ FREE_PLAY_TITLE=(50 16 230 90)     # free play: the texts of the left box (title
 FREE_PLAY_LINES=(610 20 390 85)    # and of the right box (result line and hints)
 RESULT_LINE=(610 22 288 28)        # the first of those lines
 POWER_BAR=(50 700 900 40)          # grows to the right from x 50 with the power, up to 900
+BAR_CAP_END=$((POWER_BAR[0] + POWER_BAR[2]))  # where bar_end stands at the power's cap
 SCENE_VIEW=(0 120 1024 560)        # the 3D view between the overlay's boxes and the bar
 MENU_SCENE=(820 120 204 470)       # the menu's 3D view right of the buttons, clear of every box
 
