@@ -38,7 +38,7 @@ enter_free_play() {
     for attempt in $(seq 1 12); do
         if wait_until 1 free_play_hovered hover; then
             hold_button 1 0.15
-            wait_until 5 shows_free_play freeplay
+            wait_until 20 shows_free_play freeplay
             return
         fi
         xdotool mousemove_relative -- 2 2

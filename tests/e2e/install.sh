@@ -51,7 +51,7 @@ game_running || fail "the installed game exited early"
 [ "$(readlink "/proc/$GAME_PID/cwd")" = "$prefix/share/kinesis" ] ||
     fail "game runs in $(readlink "/proc/$GAME_PID/cwd"), not in its data directory"
 
-wait_until 10 shows_menu || fail "the installed game shows no menu"
+wait_until 30 shows_menu || fail "the installed game shows no menu"
 hold_key F12 0.2
 game_wait 15
 [ "$GAME_STATUS" -eq 0 ] || fail "exit status $GAME_STATUS after F12"

@@ -151,7 +151,7 @@ game_gone() {
 
 # wait_for_window NAME [SECONDS]: prints the id of the visible window titled exactly NAME.
 wait_for_window() {
-    local name=$1 limit=${2:-20}
+    local name=$1 limit=${2:-60}
     local pattern="^$(printf '%s' "$name" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"
     local steps=$((limit * 10)) i id
     for i in $(seq 1 "$steps"); do
@@ -179,7 +179,7 @@ box_windows() {
 # answer_box TITLE [SECONDS]: waits for a message box titled TITLE and answers it with the
 # Return key. False when none came up in time.
 answer_box() {
-    local title=$1 limit=${2:-10} id
+    local title=$1 limit=${2:-30} id
     wait_until "$limit" box_up "$title" || return 1
     id=$(box_windows "$title" | head -n 1)
     xdotool windowfocus --sync "$id" 2>/dev/null

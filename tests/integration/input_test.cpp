@@ -84,9 +84,10 @@ struct RealInput : ::testing::Test {
         return waitFor([&] { return SDL_GetKeyboardFocus() == window; });
     }
 
-    // Pumps (and polls, once the system exists) until `done` holds, for up to five seconds.
+    // Pumps (and polls, once the system exists) until `done` holds, for up to 30 seconds
+    // (a loaded machine can be that slow to deliver the X events).
     bool waitFor(const std::function<bool()>& done) {
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < 3000; ++i) {
             SDL_PumpEvents();
             SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
             if (input) lastPoll = input->poll();

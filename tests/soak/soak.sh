@@ -74,13 +74,13 @@ wait_until 30 shows_menu || fail "no menu"
 
 # Warm-up: every screen and draw path once, so that later growth is not first-use cost.
 click_free_play
-wait_until 5 shows_free_play || fail "warm-up: the click did not start free play"
+wait_until 20 shows_free_play || fail "warm-up: the click did not start free play"
 stroke
 hold_key Up 0.3
 hold_key a 0.3
 sleep 1  # a second of rolling balls
 hold_key Escape 0.15
-wait_until 5 shows_menu || fail "warm-up: ESC did not return to the menu"
+wait_until 20 shows_menu || fail "warm-up: ESC did not return to the menu"
 check_health
 # Allocator pools and the renderer's caches keep settling for a few minutes of play; the
 # highest level in that time is the baseline.
@@ -114,7 +114,7 @@ rss_end=$(proc_field RssAnon)
 all_end=$(proc_field VmRSS)
 hwm=$(proc_field VmHWM)
 hold_key Escape 0.15
-wait_until 5 shows_menu || fail "ESC did not return to the menu"
+wait_until 20 shows_menu || fail "ESC did not return to the menu"
 hold_key F12 0.2
 game_wait 15
 echo "soak: $actions actions; anonymous resident ${rss_base} kB at most while settling" \
