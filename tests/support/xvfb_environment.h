@@ -29,7 +29,8 @@ inline constexpr const char* NO_SESSION_BUS = "unix:path=/dev/null";
 
 // Starts Xvfb on a display number of its own choosing and points DISPLAY at it. A server
 // that does not come up is ended and another started (on another number); when none does,
-// the run fails with no DISPLAY set, so no case ever reaches a server it did not start.
+// the process ends with a failure before any case runs, so none ever reaches a server it did
+// not start.
 class XvfbEnvironment : public testing::Environment {
 public:
     void SetUp() override {
@@ -50,7 +51,11 @@ public:
             why += "; server log: " + log();
             stop();
         }
-        FAIL() << "no private Xvfb came up in " << ATTEMPTS << " attempts: " << why;
+        // Ended here, not failed: gtest would report every case as skipped, which CTest
+        // counts as no failure.
+        std::fprintf(stderr, "FAIL: no private Xvfb came up in %d attempts: %s\n", ATTEMPTS,
+                     why.c_str());
+        std::exit(1);
     }
     void TearDown() override { stop(); }
 
