@@ -30,22 +30,6 @@ leave_and_return() {
     sleep 0.5  # frames in front again, in which a stroke or a charge would begin
 }
 
-# enter_free_play: the pointer onto the free-play button (nudged until its text is red) and
-# a click; false when free play does not start.
-enter_free_play() {
-    pointer_to_free_play
-    local attempt
-    for attempt in $(seq 1 12); do
-        if wait_until 1 free_play_hovered hover; then
-            hold_button 1 0.15
-            wait_until 20 shows_free_play freeplay
-            return
-        fi
-        xdotool mousemove_relative -- 2 2
-    done
-    return 1
-}
-
 xvfb_start
 wm_start
 game_start
@@ -74,8 +58,7 @@ for attempt in 1 2 3 4 5; do
     left=$(bar_end "$back1")
     [ "$left" -lt 900 ] && break
     echo "the bar reached $left before the focus came back (attempt $attempt): again from the menu"
-    hold_key Escape 0.2
-    wait_until 20 shows_menu menu || fail "ESC did not return to the menu"
+    press_until 30 Escape shows_menu menu || fail "ESC did not return to the menu"
     enter_free_play || fail "free play did not start again"
 done
 # The power charged before the focus went stays as it was: shown, since a stroke would
@@ -124,9 +107,7 @@ echo "ok: a key released in another window is up when the game is back in front"
 end_other
 
 # ESC back to the menu, where F12 ends the game with exit code 0.
-hold_key Escape 0.2
-wait_until 20 shows_menu menu || fail "ESC did not return to the menu"
-hold_key F12 0.2
-game_wait 30
+press_until 30 Escape shows_menu menu || fail "ESC did not return to the menu"
+quit_game
 [ "$GAME_STATUS" -eq 0 ] || fail "F12: exit status $GAME_STATUS"
 echo "focus: all passed"

@@ -7,9 +7,9 @@
 #   game_start                      # ./kinesis in $KINESIS_BUILD_DIR; sets GAME_PID
 #   win=$(wait_for_window "Kinesis 0.01") || fail "no window"
 #   wait_until 20 shows_menu || fail "no menu"
-#   click_free_play; wait_until 5 shows_free_play || fail "no free play"
+#   enter_free_play || fail "no free play"
 #   count_pixels "$(shot name)" "${FREE_PLAY_BUTTON[@]}" "$RED_TEXT"
-#   hold_key F12 0.2; game_wait 10; [ "$GAME_STATUS" -eq 0 ] || fail "exit $GAME_STATUS"
+#   quit_game; [ "$GAME_STATUS" -eq 0 ] || fail "exit $GAME_STATUS"
 #
 # Everything started through these helpers (server, window manager, game) is ended when
 # the script exits, however it exits. Only processes started here are touched. Sourcing turns
@@ -285,6 +285,56 @@ pointer_to_free_play() {
 click_free_play() {
     pointer_to_free_play
     hold_button 1 0.15
+}
+
+# The game reads its devices once a frame, and on a loaded machine a frame can outlast a
+# short press, which the game then never sees. Where a test needs a press to count, it
+# presses again until what the press does shows.
+
+# press_until SECONDS KEY CHECK [ARGS...]: holds KEY for 0.2 s and gives CHECK 5 s to hold,
+# again until SECONDS have passed.
+press_until() {
+    local limit=$1 key=$2
+    shift 2
+    wait_until "$limit" _press_and_check "$key" "$@"
+}
+_press_and_check() {
+    local key=$1
+    shift
+    hold_key "$key" 0.2
+    wait_until 5 "$@"
+}
+
+# quit_game: F12 until the game has exited; GAME_STATUS is its exit code (124: it did not).
+quit_game() {
+    press_until 60 F12 game_gone
+    game_wait 5
+}
+
+# hover_free_play: the pointer onto the free-play button until its text turns red. The
+# game's pointer moves by the counts of each frame, accelerated, so where it ends depends on
+# how the motion splits over frames: a few small nudges, and from the corner again.
+hover_free_play() {
+    local attempt nudge
+    for attempt in 1 2 3 4 5; do
+        pointer_to_free_play
+        for nudge in $(seq 1 12); do
+            wait_until 1 free_play_hovered hover && return 0
+            xdotool mousemove_relative -- 2 2
+        done
+    done
+    return 1
+}
+
+# enter_free_play: the button hovered and clicked until free play shows; false when it
+# does not within a minute.
+enter_free_play() {
+    hover_free_play || return 1
+    wait_until 60 _click_and_check shows_free_play freeplay
+}
+_click_and_check() {
+    hold_button 1 0.15
+    wait_until 5 "$@"
 }
 
 # ---- The screen layout ----

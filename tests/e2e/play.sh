@@ -23,21 +23,13 @@ menu_in_white() {
 }
 wait_until 20 menu_in_white || fail "menu: the buttons do not both show white text ($SHOT)"
 
-# Hover the free-play button: its text turns red, the exit button's stays white. However the
-# pointer's motion splits over frames, a few small nudges bring it onto the button.
-pointer_to_free_play
-hovered=
-for attempt in $(seq 1 12); do
-    if wait_until 1 free_play_hovered hover; then hovered=1; break; fi
-    xdotool mousemove_relative -- 2 2
-done
-[ -n "$hovered" ] || fail "the free-play button never turned red under the pointer"
+# Hover the free-play button: its text turns red, the exit button's stays white.
+hover_free_play || fail "the free-play button never turned red under the pointer"
 red=$(count_pixels "$SHOT" "${EXIT_BUTTON[@]}" "$RED_TEXT") && [ "$red" -lt 30 ] ||
     fail "the exit button is red too"
 
 # A click enters free play: the overlay's boxes and texts replace the buttons.
-hold_button 1 0.15
-wait_until 20 shows_free_play freeplay || fail "no free play after the click ($SHOT)"
+wait_until 60 _click_and_check shows_free_play freeplay || fail "no free play after the click ($SHOT)"
 [ "$(bar_end "$SHOT")" -eq "${POWER_BAR[0]}" ] || fail "a power bar before any charge"
 
 # Holding the right button grows the bar. A slow machine may take its first shot only once
@@ -85,7 +77,7 @@ xdotool mousedown 3
 wait_until 20 bar_beyond 60 charge-again || fail "no power bar after the balls stopped"
 
 # ESC with the button still down: the way to the menu resets the table anyway.
-hold_key Escape 0.2
+press_until 30 Escape shows_menu menu-again || fail "ESC did not return to the menu"
 xdotool mouseup 3
 menu_without_bar() {
     shows_menu menu-again && no_bar menu-again
@@ -93,7 +85,6 @@ menu_without_bar() {
 wait_until 20 menu_without_bar || fail "ESC did not return to the menu without the power bar"
 
 # F12 ends the game with exit code 0.
-hold_key F12 0.2
-game_wait 30
+quit_game
 [ "$GAME_STATUS" -eq 0 ] || fail "F12: exit status $GAME_STATUS"
 echo "play: ok"

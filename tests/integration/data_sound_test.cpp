@@ -21,8 +21,11 @@
 #include <vector>
 
 #include "os/fmod.h"
+#include "support/no_display.h"
 
 namespace {
+
+const auto* const noDisplay = testing::AddGlobalTestEnvironment(new testsupport::NoDisplayEnvironment);
 
 const std::string DATA = KINESIS_DATA_DIR;
 

@@ -24,8 +24,11 @@
 #include "audio/sound_system.h"
 #include "os/fmod.h"
 #include "sdl/sdl_sound_output.h"
+#include "support/no_display.h"
 
 namespace {
+
+const auto* const noDisplay = testing::AddGlobalTestEnvironment(new testsupport::NoDisplayEnvironment);
 
 namespace fs = std::filesystem;
 
