@@ -161,9 +161,9 @@ TEST_F(RealInput, KeysWithoutACodeChangeNothing) {
         for (int i = 0; i < 5; ++i) pollOnce();
         EXPECT_EQ(std::memcmp(before, input->keyState, sizeof(before)), 0) << key;
     }
-    // The same polls do see a key that has a code.
+    // The same polls do see a key that has a code (pressed, or held once a poll has passed).
     ASSERT_EQ(xdotool("keydown z"), 0);
-    EXPECT_TRUE(waitFor([&] { return state('z') == KEY_STATE_PRESSED; }));
+    EXPECT_TRUE(waitFor([&] { return state('z') != 0; }));
     xdotool("keyup z");
 }
 
