@@ -210,8 +210,14 @@ TEST_F(RealInput, PointerStartsAtTheCursorAndFollowsRelativeMotion) {
 
 TEST_F(RealInput, PointerStaysInsideTheRectangle) {
     for (int i = 0; i < 30; ++i) xdotool("mousemove_relative -- 200 200");
-    for (int i = 0; i < 20; ++i) pollOnce();
+    // Polled until the pointer has come to rest in the corner (or the wait ends): a loaded
+    // machine delivers the motion late.
     int32_t x = 0, y = 0;
+    waitFor([&] {
+        input->getMousePosition(x, y);
+        return x == 1024 - 11 && y == 768 - 6;
+    });
+    for (int i = 0; i < 5; ++i) pollOnce();  // and it stays there
     input->getMousePosition(x, y);
     EXPECT_EQ(x, 1024 - 11);
     EXPECT_EQ(y, 768 - 6);
