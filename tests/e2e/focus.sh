@@ -50,7 +50,8 @@ other=$(wait_for_window "xmessage") || fail "the other window did not appear"
 for attempt in 1 2 3 4 5; do
     activate "$game"
     xdotool mousedown 3
-    sleep 0.15  # a few frames of charge
+    # The charge has begun (the game has seen the press) before the focus goes.
+    wait_until 20 bar_beyond 60 charging || fail "no power bar while the right button is held"
     leave_and_return "xdotool mouseup 3"
     back1=$(shot back1)
     sleep 1  # the time in which a charge that went on would show
