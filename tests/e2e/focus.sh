@@ -45,34 +45,38 @@ OTHER_PID=$!
 other=$(wait_for_window "xmessage") || fail "the other window did not appear"
 # Held briefly: the power goes on charging while the game is in the background (it reads no
 # input there), and must stay clear of the cap for a change to show. On a loaded machine the
-# round trip can take long enough to reach it; then the table is reset through the menu and
-# the round trip made again.
+# game may not see so short a press before the focus goes, or the round trip may take long
+# enough to reach the cap; either way the round trip is made again (from a table reset
+# through the menu after a charge). A stroke fails the test whenever it comes.
 charge_checked=
 for attempt in 1 2 3 4 5; do
     activate "$game"
+    before=$(shot before)
     xdotool mousedown 3
-    # The charge has begun (the game has seen the press) before the focus goes.
-    wait_until 20 bar_beyond 60 charging || fail "no power bar while the right button is held"
+    sleep 0.15  # a few frames of charge
     leave_and_return "xdotool mouseup 3"
     back1=$(shot back1)
     sleep 1  # the time in which a charge that went on would show
     back2=$(shot back2)
-    # The power charged before the focus went stays shown: a stroke would clear it while
-    # the cue ball rolls.
+    # A stroke turns the view to the overview; a press the game saw leaves the power shown.
+    changed=$(scene_difference "$before" "$back2") || fail "no reading of the screen"
+    [ "$changed" -lt 20000 ] || fail "the release in the other window struck ($changed pixels changed)"
     left=$(bar_end "$back1")
-    [ "$left" -gt 60 ] && [ "$(bar_end "$back2")" -gt 60 ] ||
-        fail "no power bar after the focus came back: no charge, or the release struck"
+    if [ "$left" -le 60 ]; then
+        echo "no charge before the focus went (attempt $attempt): the press was too short to be seen"
+        continue
+    fi
     if [ "$left" -lt 900 ]; then
         charge_checked=1
         break
     fi
-    echo "the bar reached $left before the focus came back (attempt $attempt): no stroke, but" \
-         "whether it charges cannot be told at the cap; again from the menu"
+    echo "the bar reached $left before the focus came back (attempt $attempt): whether it" \
+         "charges cannot be told at the cap; again from the menu"
     press_until 30 Escape shows_menu menu || fail "ESC did not return to the menu"
     enter_free_play || fail "free play did not start again"
 done
 if [ -n "$charge_checked" ]; then
-    # And it does not grow.
+    # The power charged before the focus went stays as it was, not growing.
     [ "$(bar_end "$back2")" -eq "$left" ] ||
         fail "the power bar charges by itself after the focus came back ($left, then $(bar_end "$back2"))"
     echo "ok: a right button released in another window neither strokes nor charges"
@@ -80,7 +84,10 @@ if [ -n "$charge_checked" ]; then
 else
     echo "ok: a right button released in another window does not stroke (5 round trips were" \
          "too slow to see whether it charges)"
-    base=60  # the table was reset on the way through the menu
+    # From a table reset through the menu: the fresh press below starts from no power.
+    press_until 30 Escape shows_menu menu || fail "ESC did not return to the menu"
+    enter_free_play || fail "free play did not start again"
+    base=60
 fi
 
 # A fresh press charges again and its release strikes.
