@@ -13,6 +13,13 @@ end_other() {
 }
 trap 'end_other; _e2e_cleanup' EXIT
 
+# table_difference FILE1 FILE2: pixels of the table and floor (below the overlay's boxes,
+# above the bar) that differ; the lit walls above change with time by themselves.
+table_difference() {
+    _e2e_convert "$1" "$2" -crop 1024x280+0+400 +repage miff:- |
+        { compare -metric AE -fuzz 8% - null: 2>&1 || true; } | awk '{ print int($1) }'
+}
+
 activate() {  # activate WINDOW: through the window manager, as a click on it would
     xdotool windowactivate --sync "$1" >/dev/null 2>&1 || fail "could not activate window $1"
     sleep 0.15  # a few game frames, so that the game polls its devices with the new focus
@@ -59,7 +66,7 @@ for attempt in 1 2 3 4 5; do
     sleep 1  # the time in which a charge that went on would show
     back2=$(shot back2)
     # A stroke turns the view to the overview; a press the game saw leaves the power shown.
-    changed=$(scene_difference "$before" "$back2") || fail "no reading of the screen"
+    changed=$(table_difference "$before" "$back2") && [ -n "$changed" ] || fail "no reading of the screen"
     [ "$changed" -lt 20000 ] || fail "the release in the other window struck ($changed pixels changed)"
     left=$(bar_end "$back1")
     if [ "$left" -le 60 ]; then
@@ -123,8 +130,7 @@ still1=$(shot still1)
 sleep 1  # the time in which a camera that went on turning would show
 still2=$(shot still2)
 # The table and floor only: the lit walls above change with time by themselves.
-moved=$(_e2e_convert "$still1" "$still2" -crop 1024x280+0+400 +repage miff:- |
-    compare -metric AE -fuzz 8% - null: 2>&1 | awk '{ print int($1) }')
+moved=$(table_difference "$still1" "$still2")
 [ "$moved" -lt 20000 ] || fail "the camera keeps turning after its key was let go elsewhere ($moved pixels)"
 echo "ok: a key released in another window is up when the game is back in front"
 end_other
