@@ -100,8 +100,10 @@ fi
 # A fresh press charges again and its release strikes.
 xdotool mousedown 3
 wait_until 20 bar_beyond "$base" again || fail "a fresh press does not charge"
-# Struck at full power, the cue ball rolls for 15 s: time enough to see the overview.
-wait_until 20 bar_beyond $((BAR_CAP_END - 3)) again || fail "the bar did not reach its cap ($BAR_END)"
+# Struck at a third of full power or more, the cue ball rolls for 5 s or more: time enough
+# to see the overview.
+[ "$base" -ge 350 ] ||
+    { wait_until 20 bar_beyond 350 again || fail "the bar did not grow past 350 ($BAR_END)"; }
 again=$SHOT
 xdotool mouseup 3
 struck() {
@@ -114,12 +116,18 @@ rolling=$SHOT
 echo "ok: a fresh press charges and its release strikes"
 
 # ---- A camera key, released in the other window, once the cue ball is at rest ----
+# at_rest: the orbit view is back and nothing on the table moves any more between two polls
+# (an object ball still rolling could set the cue ball going again).
+REST_BEFORE=
 at_rest() {
     _e2e_shot rest || return 1
-    local to_orbit to_overview
+    local to_orbit to_overview moved previous=$REST_BEFORE
+    REST_BEFORE=$E2E_TMP/rest-before.png
+    cp "$SHOT" "$REST_BEFORE"
     to_orbit=$(scene_difference "$again" "$SHOT") &&
         to_overview=$(scene_difference "$rolling" "$SHOT") &&
-        [ "$to_orbit" -lt "$to_overview" ]
+        [ "$to_orbit" -lt "$to_overview" ] && [ -n "$previous" ] || return 1
+    moved=$(table_difference "$previous" "$SHOT") && [ -n "$moved" ] && [ "$moved" -lt 300 ]
 }
 wait_until 60 at_rest || fail "the orbit view did not come back after the stroke"
 # An arrow key turns the orbit camera without end: held, then let go in the other window.
