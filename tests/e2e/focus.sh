@@ -58,11 +58,15 @@ other=$(wait_for_window "xmessage") || fail "the other window did not appear"
 charge_checked=
 for attempt in 1 2 3 4 5; do
     activate "$game"
-    before=$(shot before)
+    # Full screen, the game is minimised while another window has the focus: it is seen
+    # back in front before each reading.
+    wait_until 20 shows_free_play before || fail "the game did not come back in front"
+    before=$SHOT
     xdotool mousedown 3
     sleep 0.15  # a few frames of charge
     leave_and_return "xdotool mouseup 3"
-    back1=$(shot back1)
+    wait_until 20 shows_free_play back1 || fail "the game did not come back in front"
+    back1=$SHOT
     sleep 1  # the time in which a charge that went on would show
     back2=$(shot back2)
     # A stroke turns the view to the overview; a press the game saw leaves the power shown.
@@ -134,7 +138,8 @@ wait_until 60 at_rest || fail "the orbit view did not come back after the stroke
 xdotool keydown Left
 sleep 0.4  # held for some frames: the camera turns
 leave_and_return "xdotool keyup Left"
-still1=$(shot still1)
+wait_until 20 shows_free_play still1 || fail "the game did not come back in front"
+still1=$SHOT
 sleep 1  # the time in which a camera that went on turning would show
 still2=$(shot still2)
 # The table and floor only: the lit walls above change with time by themselves.
