@@ -188,6 +188,13 @@ protected:
         }
     }
 
+    // Runs frames until `done` holds, for at most a minute: the mix runs on SDL's audio
+    // thread, which a loaded machine may hold back.
+    template <class Done>
+    void playUntil(SoundSystem& sound, Done done) {
+        for (int i = 0; i < 6000 && !done(); ++i) play(sound, 10);
+    }
+
     fs::path dir, output, previous;
 };
 
@@ -201,6 +208,7 @@ TEST_F(RealSound, LoopingMusicIsHeardAndAHitIsMixedIn) {
     EXPECT_GE(sound.fmodVersion, 0x40036u);
 
     play(sound, 600);
+    playUntil(sound, [&] { return sound.musicPositionMs > 100u; });
     EXPECT_TRUE(sound.musicPlaying);
     EXPECT_FALSE(sound.musicPaused);
     EXPECT_NEAR(sound.musicLengthMs, 960u, 5u);
