@@ -57,12 +57,9 @@ endif()
 
 function(kinesis_discover target)
   cmake_parse_arguments(PARSE_ARGV 1 D "NO_DISPLAY" "PREFIX" "PROPERTIES")
-  set(properties "")
-  if(D_PROPERTIES)
-    set(properties PROPERTIES ${D_PROPERTIES})
-  endif()
   gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} TEST_PREFIX "${D_PREFIX}"
-                       DISCOVERY_TIMEOUT 60 ${properties})
+                       DISCOVERY_TIMEOUT 60
+                       PROPERTIES ${D_PROPERTIES} ENVIRONMENT "${KINESIS_TEST_ENV}")
 endfunction()
 
 macro(kinesis_backends)

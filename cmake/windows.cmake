@@ -55,7 +55,8 @@ set(KINESIS_PARTS tests/contract bench tests/win)
 
 # Every case runs under Wine in a process of its own (tests/win/wine_run.sh as the exes'
 # emulator), in one Wine session that a fixture starts and ends (tests/win/wine_session.sh),
-# one at a time: they share the screen, its display mode and the focus. The tree lies in the
+# The cases on the session's display take its lock, one at a time: they share the screen, its
+# display mode and the focus. Those without a display run beside them. The tree lies in the
 # OUTDIR of scripts/build-windows, whose wineprefix/ and zip the tests use.
 get_filename_component(KINESIS_WIN_DIR ${CMAKE_BINARY_DIR} DIRECTORY)
 set(WIN_SESSION ${CMAKE_BINARY_DIR}/wine-session)
@@ -66,13 +67,16 @@ set(WIN_RUN bash ${CMAKE_SOURCE_DIR}/tests/win/wine_run.sh --windir ${KINESIS_WI
 function(kinesis_discover target)
   cmake_parse_arguments(PARSE_ARGV 1 D "NO_DISPLAY" "PREFIX" "PROPERTIES")
   set(emulator ${WIN_RUN})
+  set(lock RESOURCE_LOCK wine_display)
   if(D_NO_DISPLAY)
     list(APPEND emulator --no-display)
+    set(lock)
   endif()
   set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
   gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} TEST_PREFIX "${D_PREFIX}"
                        DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 600
-                       PROPERTIES ${D_PROPERTIES} FIXTURES_REQUIRED wine TIMEOUT 300 RUN_SERIAL TRUE)
+                       PROPERTIES ${D_PROPERTIES} FIXTURES_REQUIRED wine TIMEOUT 300 ${lock}
+                                  ENVIRONMENT "${KINESIS_TEST_ENV}")
   set_property(GLOBAL APPEND PROPERTY KINESIS_WIN_TESTS ${target})
 endfunction()
 
@@ -93,8 +97,10 @@ macro(kinesis_platform_rules)
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win/wine_session.sh start ${WIN_SESSION} ${KINESIS_WIN_DIR})
   add_test(NAME win32.wine_session_stop
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win/wine_session.sh stop ${WIN_SESSION} ${KINESIS_WIN_DIR})
-  set_tests_properties(win32.wine_session_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300 RUN_SERIAL TRUE)
-  set_tests_properties(win32.wine_session_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60 RUN_SERIAL TRUE)
+  set_tests_properties(win32.wine_session_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300
+                       ENVIRONMENT "${KINESIS_TEST_ENV}")
+  set_tests_properties(win32.wine_session_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60
+                       ENVIRONMENT "${KINESIS_TEST_ENV}")
   # SDL on Windows keeps its disk-output file open without read sharing until the device
   # closes, so these two cannot read the mix while the sound system lives.
   file(WRITE ${CMAKE_BINARY_DIR}/win_excluded_tests.cmake

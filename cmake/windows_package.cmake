@@ -46,11 +46,12 @@ target_include_directories(kinesis PRIVATE ${KINESIS_RES_DIR} ${CMAKE_SOURCE_DIR
 # Xvfb of its own after the session's end, like the other tests of the zip's game.
 add_test(NAME win32.resources COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win/resources.sh)
 set_tests_properties(win32.resources PROPERTIES TIMEOUT 120
-  ENVIRONMENT "KINESIS_WIN_DIR=${KINESIS_WIN_DIR};KINESIS_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  ENVIRONMENT "KINESIS_WIN_DIR=${KINESIS_WIN_DIR};KINESIS_SOURCE_DIR=${CMAKE_SOURCE_DIR};${KINESIS_TEST_ENV}")
 add_test(NAME e2e_win32_installer COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win/installer.sh)
+# It installs into the prefix the other tests of the zip's game use: it takes the prefix's lock.
 set_tests_properties(e2e_win32_installer PROPERTIES DEPENDS win32.wine_session_stop TIMEOUT 900
-  RUN_SERIAL TRUE
-  ENVIRONMENT "KINESIS_WIN_DIR=${KINESIS_WIN_DIR};KINESIS_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  RESOURCE_LOCK wine_prefix
+  ENVIRONMENT "KINESIS_WIN_DIR=${KINESIS_WIN_DIR};KINESIS_SOURCE_DIR=${CMAKE_SOURCE_DIR};${KINESIS_TEST_ENV}")
 
 # A shortcut read as Explorer reads it, for the installer's test.
 add_executable(lnktool ${CMAKE_SOURCE_DIR}/tests/win/lnktool.cpp)

@@ -32,9 +32,10 @@ const auto* const xvfb = testing::AddGlobalTestEnvironment(new SilentXvfbEnviron
 
 pid_t boxAnswerer = -1;
 
+// Polls for up to 30 s: a loaded machine can take seconds to hand over the focus.
 template <class Condition>
 bool waitFor(Condition done) {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         SDL_PumpEvents();
         if (done()) return true;
         SDL_Delay(10);

@@ -27,9 +27,10 @@ HWND helperWindow() {
     return helper;
 }
 
+// Polls for up to 30 s: under load Wine can take seconds to show a box or move the focus.
 template <class Condition>
 bool waitFor(Condition done) {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         if (done()) return true;
         Sleep(10);
     }

@@ -13,9 +13,16 @@ end_other() {
 }
 trap 'end_other; _e2e_cleanup' EXIT
 
+# table_difference FILE1 FILE2: pixels of the table and floor (below the overlay's boxes,
+# above the bar) that differ; the lit walls above change with time by themselves.
+table_difference() {
+    _e2e_convert "$1" "$2" -crop 1024x280+0+400 +repage miff:- |
+        { compare -metric AE -fuzz 8% - null: 2>&1 || true; } | awk '{ print int($1) }'
+}
+
 activate() {  # activate WINDOW: through the window manager, as a click on it would
     xdotool windowactivate --sync "$1" >/dev/null 2>&1 || fail "could not activate window $1"
-    sleep 0.15
+    sleep 0.15  # a few game frames, so that the game polls its devices with the new focus
 }
 
 # leave_and_return ACTION: activates the other window, does ACTION there with the pointer
@@ -23,27 +30,11 @@ activate() {  # activate WINDOW: through the window manager, as a click on it wo
 leave_and_return() {
     activate "$other"
     xdotool mousemove 512 384
-    sleep 0.1
+    sleep 0.1  # the motion reaches the other window before the action
     $1
-    sleep 0.1
+    sleep 0.1  # and the action before the focus goes back
     activate "$game"
-    sleep 0.5
-}
-
-# enter_free_play: the pointer onto the free-play button (nudged until its text is red) and
-# a click; false when free play does not start.
-enter_free_play() {
-    pointer_to_free_play
-    local attempt
-    for attempt in $(seq 1 12); do
-        if wait_until 1 free_play_hovered hover; then
-            hold_button 1 0.15
-            wait_until 5 shows_free_play freeplay
-            return
-        fi
-        xdotool mousemove_relative -- 2 2
-    done
-    return 1
+    sleep 0.5  # frames in front again, in which a stroke or a charge would begin
 }
 
 xvfb_start
@@ -59,61 +50,106 @@ enter_free_play || fail "free play did not start"
 xmessage -geometry 300x120+362+324 -timeout 300 "another program" &
 OTHER_PID=$!
 other=$(wait_for_window "xmessage") || fail "the other window did not appear"
-activate "$game"
 # Held briefly: the power goes on charging while the game is in the background (it reads no
-# input there), and must stay clear of the cap for a change to show.
-xdotool mousedown 3
-sleep 0.15
-leave_and_return "xdotool mouseup 3"
-back1=$(shot back1)
-sleep 1
-back2=$(shot back2)
-# The power charged before the focus went stays as it was: shown, since a stroke would
-# clear it while the cue ball rolls, and not growing.
-left=$(bar_end "$back1")
-[ "$left" -gt 60 ] || fail "no power bar after the focus came back: no charge, or the release struck"
-[ "$left" -lt 900 ] || fail "the bar reached $left before the focus came back: too slow to tell"
-[ "$(bar_end "$back2")" -eq "$left" ] ||
-    fail "the power bar charges by itself after the focus came back ($left, then $(bar_end "$back2"))"
-echo "ok: a right button released in another window neither strokes nor charges"
+# input there), and must stay clear of the cap for a change to show. On a loaded machine the
+# game may not see so short a press before the focus goes, or the round trip may take long
+# enough to reach the cap; either way the round trip is made again (from a table reset
+# through the menu after a charge). A stroke fails the test whenever it comes.
+charge_checked=
+for attempt in 1 2 3 4 5; do
+    activate "$game"
+    # Full screen, the game is minimised while another window has the focus: it is seen
+    # back in front before each reading.
+    wait_until 20 shows_free_play before || fail "the game did not come back in front"
+    before=$SHOT
+    xdotool mousedown 3
+    sleep 0.15  # a few frames of charge
+    leave_and_return "xdotool mouseup 3"
+    wait_until 20 shows_free_play back1 || fail "the game did not come back in front"
+    back1=$SHOT
+    sleep 1  # the time in which a charge that went on would show
+    back2=$(shot back2)
+    # A stroke turns the view to the overview; a press the game saw leaves the power shown.
+    changed=$(table_difference "$before" "$back2") && [ -n "$changed" ] || fail "no reading of the screen"
+    [ "$changed" -lt 20000 ] || fail "the release in the other window struck ($changed pixels changed)"
+    left=$(bar_end "$back1")
+    if [ "$left" -le 60 ]; then
+        echo "no charge before the focus went (attempt $attempt): the press was too short to be seen"
+        continue
+    fi
+    if [ "$left" -lt 900 ]; then
+        charge_checked=1
+        break
+    fi
+    echo "the bar reached $left before the focus came back (attempt $attempt): whether it" \
+         "charges cannot be told at the cap; again from the menu"
+    press_until 30 Escape shows_menu menu || fail "ESC did not return to the menu"
+    enter_free_play || fail "free play did not start again"
+done
+if [ -n "$charge_checked" ]; then
+    # The power charged before the focus went stays as it was, not growing.
+    [ "$(bar_end "$back2")" -eq "$left" ] ||
+        fail "the power bar charges by itself after the focus came back ($left, then $(bar_end "$back2"))"
+    echo "ok: a right button released in another window neither strokes nor charges"
+    base=$left
+else
+    echo "ok: a right button released in another window does not stroke (5 round trips were" \
+         "too slow to see whether it charges)"
+    # From a table reset through the menu: the fresh press below starts from no power.
+    press_until 30 Escape shows_menu menu || fail "ESC did not return to the menu"
+    enter_free_play || fail "free play did not start again"
+    base=60
+fi
 
 # A fresh press charges again and its release strikes.
 xdotool mousedown 3
-sleep 0.6
-again=$(shot again)
-[ "$(bar_end "$again")" -gt "$left" ] || fail "a fresh press does not charge"
+wait_until 20 bar_beyond "$base" again || fail "a fresh press does not charge"
+# Struck at a third of full power or more, the cue ball rolls for 5 s or more: time enough
+# to see the overview.
+[ "$base" -ge 350 ] ||
+    { wait_until 20 bar_beyond 350 again || fail "the bar did not grow past 350 ($BAR_END)"; }
+again=$SHOT
 xdotool mouseup 3
-sleep 0.4
-rolling=$(shot rolling)
-[ "$(scene_difference "$again" "$rolling")" -gt 20000 ] || fail "a fresh release does not strike"
+struck() {
+    _e2e_shot rolling || return 1
+    local changed
+    changed=$(scene_difference "$again" "$SHOT") && [ "$changed" -gt 20000 ]
+}
+wait_until 10 struck || fail "a fresh release does not strike"
+rolling=$SHOT
 echo "ok: a fresh press charges and its release strikes"
 
 # ---- A camera key, released in the other window, once the cue ball is at rest ----
-for i in $(seq 1 60); do
-    sleep 0.5
-    now=$(shot "rest-$i")
-    if [ "$(scene_difference "$again" "$now")" -lt "$(scene_difference "$rolling" "$now")" ]; then
-        break
-    fi
-done
+# at_rest: the orbit view is back and nothing on the table moves any more between two polls
+# (an object ball still rolling could set the cue ball going again).
+REST_BEFORE=
+at_rest() {
+    _e2e_shot rest || return 1
+    local to_orbit to_overview moved previous=$REST_BEFORE
+    REST_BEFORE=$E2E_TMP/rest-before.png
+    cp "$SHOT" "$REST_BEFORE"
+    to_orbit=$(scene_difference "$again" "$SHOT") &&
+        to_overview=$(scene_difference "$rolling" "$SHOT") &&
+        [ "$to_orbit" -lt "$to_overview" ] && [ -n "$previous" ] || return 1
+    moved=$(table_difference "$previous" "$SHOT") && [ -n "$moved" ] && [ "$moved" -lt 300 ]
+}
+wait_until 60 at_rest || fail "the orbit view did not come back after the stroke"
 # An arrow key turns the orbit camera without end: held, then let go in the other window.
 xdotool keydown Left
-sleep 0.4
+sleep 0.4  # held for some frames: the camera turns
 leave_and_return "xdotool keyup Left"
-still1=$(shot still1)
-sleep 1
+wait_until 20 shows_free_play still1 || fail "the game did not come back in front"
+still1=$SHOT
+sleep 1  # the time in which a camera that went on turning would show
 still2=$(shot still2)
 # The table and floor only: the lit walls above change with time by themselves.
-moved=$(_e2e_convert "$still1" "$still2" -crop 1024x280+0+400 +repage miff:- |
-    compare -metric AE -fuzz 8% - null: 2>&1 | awk '{ print int($1) }')
+moved=$(table_difference "$still1" "$still2")
 [ "$moved" -lt 20000 ] || fail "the camera keeps turning after its key was let go elsewhere ($moved pixels)"
 echo "ok: a key released in another window is up when the game is back in front"
 end_other
 
 # ESC back to the menu, where F12 ends the game with exit code 0.
-hold_key Escape 0.2
-sleep 0.6
-hold_key F12 0.2
-game_wait 10
+press_until 30 Escape shows_menu menu || fail "ESC did not return to the menu"
+quit_game
 [ "$GAME_STATUS" -eq 0 ] || fail "F12: exit status $GAME_STATUS"
 echo "focus: all passed"

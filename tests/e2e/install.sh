@@ -51,8 +51,7 @@ game_running || fail "the installed game exited early"
 [ "$(readlink "/proc/$GAME_PID/cwd")" = "$prefix/share/kinesis" ] ||
     fail "game runs in $(readlink "/proc/$GAME_PID/cwd"), not in its data directory"
 
-wait_until 10 shows_menu || fail "the installed game shows no menu"
-hold_key F12 0.2
-game_wait 15
+wait_until 30 shows_menu || fail "the installed game shows no menu"
+quit_game
 [ "$GAME_STATUS" -eq 0 ] || fail "exit status $GAME_STATUS after F12"
 echo "installed game ran from a moved prefix ($colours colours on screen) and quit with 0"

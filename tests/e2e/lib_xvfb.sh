@@ -7,9 +7,9 @@
 #   game_start                      # ./kinesis in $KINESIS_BUILD_DIR; sets GAME_PID
 #   win=$(wait_for_window "Kinesis 0.01") || fail "no window"
 #   wait_until 20 shows_menu || fail "no menu"
-#   click_free_play; wait_until 5 shows_free_play || fail "no free play"
+#   enter_free_play || fail "no free play"
 #   count_pixels "$(shot name)" "${FREE_PLAY_BUTTON[@]}" "$RED_TEXT"
-#   hold_key F12 0.2; game_wait 10; [ "$GAME_STATUS" -eq 0 ] || fail "exit $GAME_STATUS"
+#   quit_game; [ "$GAME_STATUS" -eq 0 ] || fail "exit $GAME_STATUS"
 #
 # Everything started through these helpers (server, window manager, game) is ended when
 # the script exits, however it exits. Only processes started here are touched. Sourcing turns
@@ -21,6 +21,10 @@ set -u -o pipefail
 
 : "${KINESIS_BUILD_DIR:?KINESIS_BUILD_DIR must name the build directory}"
 : "${KINESIS_SOURCE_DIR:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
+
+. "$(dirname "${BASH_SOURCE[0]}")/lib_display.sh"
+# Only a server started here is ever used.
+unset DISPLAY WAYLAND_DISPLAY
 
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/kinesis-e2e.XXXXXX")
 XVFB_PID=
@@ -69,28 +73,11 @@ fail() {
     exit 1
 }
 
-# xvfb_start [WxHxDEPTH]: starts Xvfb on a free display number chosen by the server itself
-# (-displayfd, so parallel tests cannot pick the same one) and exports DISPLAY.
+# xvfb_start [WxHxDEPTH]: a private Xvfb (lib_display.sh: its own display number, started
+# again on another when it does not come up); exports DISPLAY. Fails the test when none does.
 xvfb_start() {
-    local screen=${1:-1024x768x24}
-    local numfile="$E2E_TMP/display"
-    : >"$numfile"
-    Xvfb -displayfd 9 -screen 0 "$screen" -nolisten tcp -noreset -br 9>"$numfile" \
-        >"$E2E_TMP/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    local i
-    for i in $(seq 1 100); do
-        if [ -s "$numfile" ] && grep -q '^[0-9][0-9]*$' "$numfile"; then
-            export DISPLAY=":$(cat "$numfile")"
-            unset WAYLAND_DISPLAY
-            # The server writes the number when it accepts connections; check anyway.
-            xdpyinfo >/dev/null 2>&1 && return 0
-        fi
-        kill -0 "$XVFB_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    cat "$E2E_TMP/xvfb.log" >&2
-    fail "Xvfb did not start"
+    xvfb_launch "$E2E_TMP" "${1:-1024x768x24}" ||
+        fail "no private Xvfb came up in $XVFB_ATTEMPTS attempts"
 }
 
 # wm_start: an EWMH window manager (openbox) on the server, for tests that need one
@@ -98,14 +85,15 @@ xvfb_start() {
 wm_start() {
     XDG_CONFIG_HOME="$E2E_TMP/wm-config" openbox --sm-disable >"$E2E_TMP/wm.log" 2>&1 &
     WM_PID=$!
-    local i
-    for i in $(seq 1 100); do
-        case $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) in *'window id'*) return 0 ;; esac
-        kill -0 "$WM_PID" 2>/dev/null || break
-        sleep 0.1
-    done
+    wait_until 60 _wm_up && return 0
     cat "$E2E_TMP/wm.log" >&2
-    fail "window manager did not start"
+    fail "the window manager (openbox) did not come up within 60 s"
+}
+
+_wm_up() {
+    case $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) in *'window id'*) return 0 ;; esac
+    kill -0 "$WM_PID" 2>/dev/null || return 2
+    return 1
 }
 
 # game_start [WORKDIR] [BINARY]: runs the game in the background (default: the build
@@ -163,7 +151,7 @@ game_gone() {
 
 # wait_for_window NAME [SECONDS]: prints the id of the visible window titled exactly NAME.
 wait_for_window() {
-    local name=$1 limit=${2:-20}
+    local name=$1 limit=${2:-60}
     local pattern="^$(printf '%s' "$name" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"
     local steps=$((limit * 10)) i id
     for i in $(seq 1 "$steps"); do
@@ -191,7 +179,7 @@ box_windows() {
 # answer_box TITLE [SECONDS]: waits for a message box titled TITLE and answers it with the
 # Return key. False when none came up in time.
 answer_box() {
-    local title=$1 limit=${2:-10} id
+    local title=$1 limit=${2:-30} id
     wait_until "$limit" box_up "$title" || return 1
     id=$(box_windows "$title" | head -n 1)
     xdotool windowfocus --sync "$id" 2>/dev/null
@@ -299,6 +287,56 @@ click_free_play() {
     hold_button 1 0.15
 }
 
+# The game reads its devices once a frame, and on a loaded machine a frame can outlast a
+# short press, which the game then never sees. Where a test needs a press to count, it
+# presses again until what the press does shows.
+
+# press_until SECONDS KEY CHECK [ARGS...]: holds KEY for 0.2 s and gives CHECK 5 s to hold,
+# again until SECONDS have passed.
+press_until() {
+    local limit=$1 key=$2
+    shift 2
+    wait_until "$limit" _press_and_check "$key" "$@"
+}
+_press_and_check() {
+    local key=$1
+    shift
+    hold_key "$key" 0.2
+    wait_until 5 "$@"
+}
+
+# quit_game: F12 until the game has exited; GAME_STATUS is its exit code (124: it did not).
+quit_game() {
+    press_until 60 F12 game_gone
+    game_wait 5
+}
+
+# hover_free_play: the pointer onto the free-play button until its text turns red. The
+# game's pointer moves by the counts of each frame, accelerated, so where it ends depends on
+# how the motion splits over frames: a few small nudges, and from the corner again.
+hover_free_play() {
+    local attempt nudge
+    for attempt in 1 2 3 4 5; do
+        pointer_to_free_play
+        for nudge in $(seq 1 12); do
+            wait_until 1 free_play_hovered hover && return 0
+            xdotool mousemove_relative -- 2 2
+        done
+    done
+    return 1
+}
+
+# enter_free_play: the button hovered and clicked until free play shows; false when it
+# does not within a minute.
+enter_free_play() {
+    hover_free_play || return 1
+    wait_until 60 _click_and_check shows_free_play freeplay
+}
+_click_and_check() {
+    hold_button 1 0.15
+    wait_until 5 "$@"
+}
+
 # ---- The screen layout ----
 # X Y W H, in pixels from the top-left corner of the 1024 x 768 screen, of what the tests
 # read, as the game draws it.
@@ -308,6 +346,7 @@ FREE_PLAY_TITLE=(50 16 230 90)     # free play: the texts of the left box (title
 FREE_PLAY_LINES=(610 20 390 85)    # and of the right box (result line and hints)
 RESULT_LINE=(610 22 288 28)        # the first of those lines
 POWER_BAR=(50 700 900 40)          # grows to the right from x 50 with the power, up to 900
+BAR_CAP_END=$((POWER_BAR[0] + POWER_BAR[2]))  # where bar_end stands at the power's cap
 SCENE_VIEW=(0 120 1024 560)        # the 3D view between the overlay's boxes and the bar
 MENU_SCENE=(820 120 204 470)       # the menu's 3D view right of the buttons, clear of every box
 

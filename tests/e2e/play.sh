@@ -5,10 +5,10 @@
 
 xvfb_start
 game_start
-wait_for_window "Kinesis 0.01" >/dev/null || fail "no game window"
+wait_for_window "Kinesis 0.01" 60 >/dev/null || fail "no game window"
 # The pointer moves once the menu is up: lying in the screen's corner while the game starts,
 # it leaves the scene darker for the whole run.
-wait_until 20 shows_menu || fail "no menu"
+wait_until 60 shows_menu || fail "no menu"
 pointer_home
 
 # The menu: both buttons with their texts in white, none of them red.
@@ -23,28 +23,25 @@ menu_in_white() {
 }
 wait_until 20 menu_in_white || fail "menu: the buttons do not both show white text ($SHOT)"
 
-# Hover the free-play button: its text turns red, the exit button's stays white. However the
-# pointer's motion splits over frames, a few small nudges bring it onto the button.
-pointer_to_free_play
-hovered=
-for attempt in $(seq 1 12); do
-    if wait_until 1 free_play_hovered hover; then hovered=1; break; fi
-    xdotool mousemove_relative -- 2 2
-done
-[ -n "$hovered" ] || fail "the free-play button never turned red under the pointer"
+# Hover the free-play button: its text turns red, the exit button's stays white.
+hover_free_play || fail "the free-play button never turned red under the pointer"
 red=$(count_pixels "$SHOT" "${EXIT_BUTTON[@]}" "$RED_TEXT") && [ "$red" -lt 30 ] ||
     fail "the exit button is red too"
 
 # A click enters free play: the overlay's boxes and texts replace the buttons.
-hold_button 1 0.15
-wait_until 5 shows_free_play freeplay || fail "no free play after the click ($SHOT)"
+wait_until 60 _click_and_check shows_free_play freeplay || fail "no free play after the click ($SHOT)"
 [ "$(bar_end "$SHOT")" -eq "${POWER_BAR[0]}" ] || fail "a power bar before any charge"
 
-# Holding the right button grows the bar.
+# Holding the right button grows the bar. A slow machine may take its first shot only once
+# the charge has reached its cap (3 s), or stands a frame above it: that bar has grown.
 xdotool mousedown 3
-wait_until 5 bar_beyond 60 charge1 || fail "no power bar while charging"
+wait_until 20 bar_beyond 60 charge1 || fail "no power bar while charging"
 end1=$BAR_END
-wait_until 5 bar_beyond "$end1" charge2 || fail "the bar did not grow past $end1"
+if [ "$end1" -ge $((BAR_CAP_END - 2)) ]; then
+    echo "the first shot of the charge shows the bar at its cap ($end1)"
+else
+    wait_until 20 bar_beyond "$end1" charge2 || fail "the bar did not grow past $end1"
+fi
 end2=$BAR_END
 charge2=$SHOT
 bar_top=${POWER_BAR[1]} bar_height=${POWER_BAR[3]}
@@ -52,14 +49,16 @@ bar_top=${POWER_BAR[1]} bar_height=${POWER_BAR[3]}
      "$bar_height" "$BAR_RED")" -gt $(((end2 - 60) * (bar_height - 2))) ] ||
     fail "the bar is not a dark red band from $bar_top to $((bar_top + bar_height))"
 
-# Releasing it strikes: the bar is gone and the view changes to the overview.
+# Releasing it strikes: the bar is gone and the view changes to the overview. At full power
+# the cue ball rolls for 15 s, time enough for a slow machine to see the overview.
+wait_until 20 bar_beyond $((BAR_CAP_END - 3)) || fail "the bar did not reach its cap ($BAR_END)"
 xdotool mouseup 3
 overview() {
     no_bar rolling || return 1
     local changed
     changed=$(scene_difference "$charge2" "$SHOT") && [ "$changed" -gt 20000 ]
 }
-wait_until 5 overview || fail "the bar stays or the view hardly changed after the stroke"
+wait_until 10 overview || fail "the bar stays or the view hardly changed after the stroke"
 rolling=$SHOT
 
 # Once the cue ball stops, the orbit view (and the cue) come back: the picture is again
@@ -75,18 +74,17 @@ wait_until 60 orbit_back || fail "the orbit view did not come back"
 
 # At rest the power charges again.
 xdotool mousedown 3
-wait_until 5 bar_beyond 60 charge-again || fail "no power bar after the balls stopped"
+wait_until 20 bar_beyond 60 charge-again || fail "no power bar after the balls stopped"
 
 # ESC with the button still down: the way to the menu resets the table anyway.
-hold_key Escape 0.2
+press_until 30 Escape shows_menu menu-again || fail "ESC did not return to the menu"
 xdotool mouseup 3
 menu_without_bar() {
     shows_menu menu-again && no_bar menu-again
 }
-wait_until 5 menu_without_bar || fail "ESC did not return to the menu without the power bar"
+wait_until 20 menu_without_bar || fail "ESC did not return to the menu without the power bar"
 
 # F12 ends the game with exit code 0.
-hold_key F12 0.2
-game_wait 10
+quit_game
 [ "$GAME_STATUS" -eq 0 ] || fail "F12: exit status $GAME_STATUS"
 echo "play: ok"

@@ -20,8 +20,7 @@ menu_level() {
     local f
     f=$(shot "menu-$1-$2") || fail "no screenshot (pointer at $1,$2)"
     LEVEL=$(mean_level "$f" "${MENU_SCENE[@]}") || fail "no reading (pointer at $1,$2)"
-    hold_key F12 0.2
-    game_wait 10
+    quit_game
     [ "$GAME_STATUS" -eq 0 ] || fail "the game ended with $GAME_STATUS (pointer at $1,$2)"
 }
 

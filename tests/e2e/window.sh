@@ -10,12 +10,12 @@ signal_during_box() {
     mkdir -p "$E2E_TMP/nodata"
     game_start "$E2E_TMP/nodata"
     wait_for_window "Kinesis 0.01" >/dev/null || fail "no window without data"
-    wait_until 10 box_up || fail "no message box for the missing sound files"
+    wait_until 30 box_up || fail "no message box for the missing sound files"
     kill -s TERM "$GAME_PID"
-    game_wait 10
+    game_wait 30
     [ "$GAME_STATUS" -eq 143 ] || fail "SIGTERM during a message box gave status $GAME_STATUS"
     # The server takes the box down once its client is gone.
-    wait_until 5 no_box_up || fail "a message box outlived the game"
+    wait_until 20 no_box_up || fail "a message box outlived the game"
     echo "ok: SIGTERM during a message box ends the game and its box ($1)"
 }
 
@@ -33,7 +33,7 @@ for case in "no display variable" "a display nobody serves" "the offscreen drive
     esac
     status=0
     env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$@" \
-        timeout 20 ./kinesis >"$E2E_TMP/nodisplay.out" 2>"$E2E_TMP/nodisplay.err" || status=$?
+        timeout 60 ./kinesis >"$E2E_TMP/nodisplay.out" 2>"$E2E_TMP/nodisplay.err" || status=$?
     [ "$status" -eq 0 ] || fail "with $case the game ended with $status (124: it hung)"
     boxes=$(grep -a '^Kinesis 0.01: ' "$E2E_TMP/nodisplay.err")
     if [ "$boxes" != "$expected" ]; then
@@ -82,7 +82,7 @@ wait_until 30 shows_menu bare || fail "no menu without a window manager"
 lit=$(_e2e_convert "$SHOT" -crop 1024x1+0+767 -threshold 2% -format '%[fx:mean]' info:)
 awk -v m="$lit" 'BEGIN { exit !(m > 0.9) }' || fail "the bottom row is dark ($lit lit)"
 kill -s TERM "$GAME_PID"
-game_wait 10
+game_wait 30
 echo "ok: without a window manager the window is 1024x768 at 0,0 and draws its bottom row"
 _e2e_kill "$XVFB_PID"
 XVFB_PID=
@@ -97,7 +97,7 @@ for sig in TERM HUP INT SEGV BUS FPE ILL ABRT; do
     dismiss_boxes >/dev/null
     game_running || fail "the game ended by itself before SIG$sig"
     kill -s "$sig" "$GAME_PID"
-    game_wait 10
+    game_wait 30
     want=$((128 + $(kill -l "$sig")))
     [ "$GAME_STATUS" -eq "$want" ] || fail "SIG$sig gave status $GAME_STATUS, not $want"
     echo "ok: SIG$sig ends the game as the signal does"
@@ -112,7 +112,7 @@ answered=$(dismiss_boxes)
 [ -z "$(box_windows)" ] || fail "the Return key left a message box up"
 game_running || fail "the game ended after its boxes were answered"
 kill -s TERM "$GAME_PID"
-game_wait 10
+game_wait 30
 echo "ok: the Return key answers each of the $answered boxes and the game runs on"
 _e2e_kill "$XVFB_PID"
 XVFB_PID=
@@ -129,7 +129,7 @@ dismiss_boxes >/dev/null
 game_running || fail "the game ended by itself on the larger screen"
 echo "ok: on a larger screen the window covers it from 0,0"
 kill -s TERM "$GAME_PID"
-game_wait 10
+game_wait 30
 signal_during_box "desktop mode"
 
 _e2e_kill "$XVFB_PID"
@@ -143,7 +143,7 @@ answer_box "Hata" || fail "no box titled Hata when full screen cannot be had"
 wait_for_window "Kinesis 0.01" 2 >/dev/null || fail "the window did not stay up after the first box"
 answer_box "Kinesis 0.01" || fail "no second box, titled with the caption"
 answer_box "Kinesis 0.01" || fail "no third box, titled with the caption"
-game_wait 10
+game_wait 30
 [ "$GAME_STATUS" -eq 0 ] || fail "a failed start on a small screen gave exit code $GAME_STATUS"
 echo "ok: on a screen too small the three boxes come in turn and the exit code is 0"
 

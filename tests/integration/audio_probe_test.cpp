@@ -10,8 +10,11 @@
 #include <string>
 
 #include "sound/audio_probe.h"
+#include "support/no_display.h"
 
 namespace {
+
+const auto* const noDisplay = testing::AddGlobalTestEnvironment(new testsupport::NoDisplayEnvironment);
 
 namespace fs = std::filesystem;
 

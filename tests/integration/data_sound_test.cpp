@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -19,8 +21,11 @@
 #include <vector>
 
 #include "os/fmod.h"
+#include "support/no_display.h"
 
 namespace {
+
+const auto* const noDisplay = testing::AddGlobalTestEnvironment(new testsupport::NoDisplayEnvironment);
 
 const std::string DATA = KINESIS_DATA_DIR;
 
@@ -30,6 +35,18 @@ std::vector<int16_t> readPcm(const std::string& path) {
     std::vector<int16_t> pcm(bytes.size() / 2);
     std::memcpy(pcm.data(), bytes.data(), pcm.size() * 2);
     return pcm;
+}
+
+// Waits until the disk driver has written `seconds` of 44.1 kHz stereo 16-bit sound to `path`:
+// the mix runs on SDL's audio thread, which a busy machine may hold back.
+bool mixedAtLeast(const std::string& path, double seconds) {
+    const auto wanted = static_cast<std::uintmax_t>(seconds * 44100 * 2 * 2);
+    for (int i = 0; i < 600; ++i) {  // up to a minute
+        std::error_code error;
+        if (std::filesystem::file_size(path, error) >= wanted && !error) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
 }
 
 double rms(const std::vector<int16_t>& pcm, size_t from, size_t to) {
@@ -69,10 +86,10 @@ TEST(DataSound, MusicLoopsAndTheHitPlaysThroughTheRealBackend) {
 
     FMOD::Channel* musicChannel = nullptr;
     ASSERT_EQ(system->playSound(FMOD_CHANNEL_FREE, music, false, &musicChannel), FMOD_OK);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ASSERT_TRUE(mixedAtLeast(out, 0.6)) << "the mixer wrote less than 0.6 s in a minute";
     FMOD::Channel* hitChannel = nullptr;
     ASSERT_EQ(system->playSound(FMOD_CHANNEL_FREE, hit, false, &hitChannel), FMOD_OK);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ASSERT_TRUE(mixedAtLeast(out, 1.3)) << "the mixer wrote less than 1.3 s in a minute";
 
     bool playing = false;
     unsigned int position = 0;

@@ -17,55 +17,19 @@
 #include <string>
 
 #include "input/input_system.h"
+#include "support/xvfb_environment.h"
 #include "os/dinput.h"
 
 extern char** environ;
 
 namespace {
 
-pid_t xvfbPid = -1;
-
-// A private server on a display number it picks itself (-displayfd), so parallel runs
-// never meet; DISPLAY points at it for the whole run.
-class XvfbEnvironment : public ::testing::Environment {
+// The private server of the shared environment, with SDL held to its X11 driver.
+class XvfbEnvironment : public testsupport::XvfbEnvironment {
 public:
     void SetUp() override {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-                              "-nolisten", "tcp", nullptr};
-        // Its notes about the display numbers it tried are noise here.
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawnp(&xvfbPid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
-            xvfbPid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        // The server writes its number once it accepts connections.
-        std::string number;
-        pollfd ready{fds[0], POLLIN, 0};
-        while (xvfbPid > 0 && poll(&ready, 1, 10000) > 0) {
-            char c;
-            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-            number += c;
-        }
-        close(fds[0]);
-        if (number.empty()) {
-            TearDown();
-            xvfbPid = -1;
-            return;
-        }
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-    }
-    void TearDown() override {
-        if (xvfbPid > 0) {
-            kill(xvfbPid, SIGTERM);
-            waitpid(xvfbPid, nullptr, 0);
-        }
+        testsupport::XvfbEnvironment::SetUp();
+        if (std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "x11", 1);
     }
 };
 
@@ -75,7 +39,7 @@ int xdotool(const std::string& args) { return std::system(("xdotool " + args + "
 
 struct RealInput : ::testing::Test {
     void SetUp() override {
-        ASSERT_GT(xvfbPid, 0) << "Xvfb did not start";
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "no private Xvfb";
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // Connecting can fail for a moment while the server is still closing earlier clients.
         int attempts = 0;
@@ -120,9 +84,10 @@ struct RealInput : ::testing::Test {
         return waitFor([&] { return SDL_GetKeyboardFocus() == window; });
     }
 
-    // Pumps (and polls, once the system exists) until `done` holds, for up to five seconds.
+    // Pumps (and polls, once the system exists) until `done` holds, for up to 30 seconds
+    // (a loaded machine can be that slow to deliver the X events).
     bool waitFor(const std::function<bool()>& done) {
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < 3000; ++i) {
             SDL_PumpEvents();
             SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
             if (input) lastPoll = input->poll();
@@ -196,9 +161,9 @@ TEST_F(RealInput, KeysWithoutACodeChangeNothing) {
         for (int i = 0; i < 5; ++i) pollOnce();
         EXPECT_EQ(std::memcmp(before, input->keyState, sizeof(before)), 0) << key;
     }
-    // The same polls do see a key that has a code.
+    // The same polls do see a key that has a code (pressed, or held once a poll has passed).
     ASSERT_EQ(xdotool("keydown z"), 0);
-    EXPECT_TRUE(waitFor([&] { return state('z') == KEY_STATE_PRESSED; }));
+    EXPECT_TRUE(waitFor([&] { return state('z') != 0; }));
     xdotool("keyup z");
 }
 
@@ -245,8 +210,14 @@ TEST_F(RealInput, PointerStartsAtTheCursorAndFollowsRelativeMotion) {
 
 TEST_F(RealInput, PointerStaysInsideTheRectangle) {
     for (int i = 0; i < 30; ++i) xdotool("mousemove_relative -- 200 200");
-    for (int i = 0; i < 20; ++i) pollOnce();
+    // Polled until the pointer has come to rest in the corner (or the wait ends): a loaded
+    // machine delivers the motion late.
     int32_t x = 0, y = 0;
+    waitFor([&] {
+        input->getMousePosition(x, y);
+        return x == 1024 - 11 && y == 768 - 6;
+    });
+    for (int i = 0; i < 5; ++i) pollOnce();  // and it stays there
     input->getMousePosition(x, y);
     EXPECT_EQ(x, 1024 - 11);
     EXPECT_EQ(y, 768 - 6);

@@ -25,8 +25,11 @@
 #include "os/fmod.h"
 #include "sound/sound_output.h"
 #include "support/not_regular_files.h"
+#include "support/no_display.h"
 
 namespace {
+
+const auto* const noDisplay = testing::AddGlobalTestEnvironment(new testsupport::NoDisplayEnvironment);
 
 namespace fs = std::filesystem;
 
@@ -184,6 +187,13 @@ protected:
         }
     }
 
+    // Runs frames until `done` holds, for at most a minute: the mix runs on SDL's audio
+    // thread, which a loaded machine may hold back.
+    template <class Done>
+    void playUntil(SoundSystem& sound, Done done) {
+        for (int i = 0; i < 6000 && !done(); ++i) play(sound, 10);
+    }
+
     fs::path dir, output, previous;
 };
 
@@ -197,6 +207,7 @@ TEST_F(RealSound, LoopingMusicIsHeardAndAHitIsMixedIn) {
     EXPECT_GE(sound.fmodVersion, 0x40036u);
 
     play(sound, 600);
+    playUntil(sound, [&] { return sound.musicPositionMs > 100u; });
     EXPECT_TRUE(sound.musicPlaying);
     EXPECT_FALSE(sound.musicPaused);
     EXPECT_NEAR(sound.musicLengthMs, 960u, 5u);

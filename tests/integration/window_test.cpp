@@ -601,7 +601,8 @@ struct WindowManager {
             execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
             _exit(127);
         }
-        for (int i = 0; i < 100 && pid > 0; ++i) {
+        // Up to a minute: a loaded machine can take that long to start it.
+        for (int i = 0; i < 600 && pid > 0; ++i) {
             if (std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0) {
                 up = true;
                 break;

@@ -32,7 +32,6 @@ game_running || fail "the packaged game exited early"
 [ "$(readlink "/proc/$GAME_PID/exe")" = "$ROOT/usr/lib/games/kinesis/kinesis" ] ||
     fail "the running binary is $(readlink "/proc/$GAME_PID/exe")"
 
-hold_key F12 0.2
-game_wait 15
+quit_game
 [ "$GAME_STATUS" -eq 0 ] || fail "exit status $GAME_STATUS after F12"
 echo "packaged game reached the menu and quit with 0"

@@ -73,14 +73,12 @@ wait_for_window "Kinesis 0.01" 30 >/dev/null || fail "no game window"
 wait_until 30 shows_menu || fail "no menu"
 
 # Warm-up: every screen and draw path once, so that later growth is not first-use cost.
-click_free_play
-wait_until 5 shows_free_play || fail "warm-up: the click did not start free play"
+enter_free_play || fail "warm-up: the click did not start free play"
 stroke
 hold_key Up 0.3
 hold_key a 0.3
 sleep 1  # a second of rolling balls
-hold_key Escape 0.15
-wait_until 5 shows_menu || fail "warm-up: ESC did not return to the menu"
+press_until 30 Escape shows_menu || fail "warm-up: ESC did not return to the menu"
 check_health
 # Allocator pools and the renderer's caches keep settling for a few minutes of play; the
 # highest level in that time is the baseline.
@@ -113,10 +111,8 @@ for k in "${CAMERA_KEYS[@]}"; do xdotool keyup "$k"; done
 rss_end=$(proc_field RssAnon)
 all_end=$(proc_field VmRSS)
 hwm=$(proc_field VmHWM)
-hold_key Escape 0.15
-wait_until 5 shows_menu || fail "ESC did not return to the menu"
-hold_key F12 0.2
-game_wait 15
+press_until 30 Escape shows_menu || fail "ESC did not return to the menu"
+quit_game
 echo "soak: $actions actions; anonymous resident ${rss_base} kB at most while settling" \
      "(${settle}s), ${rss_end} kB at the end, ${rss_max} kB at most; all resident ${all_end} kB" \
      "at the end, peak ${hwm} kB"

@@ -68,6 +68,7 @@ trap 'kill -TERM $pid 2>/dev/null; wait $pid; exit $?' TERM INT HUP
 (
     for i in $(seq 1 300); do
         id=$(xdotool search --onlyvisible --name '^Kinesis 0\.01$' 2>/dev/null | head -n 1)
+        # Wine maps the window before it takes a focus request; the pause lets it get there.
         if [ -n "$id" ]; then sleep 0.5; xdotool windowfocus "$id" 2>/dev/null; exit 0; fi
         kill -0 $pid 2>/dev/null || exit 0
         sleep 0.1

@@ -45,20 +45,11 @@ esac
 stop_all
 mkdir -p "$session"
 export E2E_TMP=$session
+. "$(dirname "$0")/../e2e/lib_display.sh"
 # Its own session, and no stdout shared with CTest, so that the server outlives this test
 # and CTest does not wait for it.
-setsid Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -noreset -br \
-    9>"$session/display.num" >"$session/xvfb.log" 2>&1 </dev/null &
-echo $! >"$session/xvfb.pid"
-for i in $(seq 1 100); do
-    if grep -q '^[0-9][0-9]*$' "$session/display.num" 2>/dev/null; then
-        export DISPLAY=":$(cat "$session/display.num")"
-        xdpyinfo >/dev/null 2>&1 && break
-    fi
-    kill -0 "$(cat "$session/xvfb.pid")" 2>/dev/null || break
-    sleep 0.1
-done
-xdpyinfo >/dev/null 2>&1 || { cat "$session/xvfb.log" >&2; stop_all; fail "Xvfb did not start"; }
+xvfb_launch "$session" 1024x768x24 setsid || { stop_all; fail "no private Xvfb came up for the Wine session"; }
+echo "$XVFB_PID" >"$session/xvfb.pid"
 echo "$DISPLAY" >"$session/display"
 
 echo "preparing the Wine prefix in $main_prefix on $DISPLAY"
