@@ -10,11 +10,9 @@ FrameDifference compareFrames(const std::vector<uint8_t>& a, const std::vector<u
     FrameDifference d;
     if (a.size() != b.size() || a.empty()) {
         d.maxChannel = 255;
-        d.overTwo = 1;
         return d;
     }
     double squares = 0;
-    size_t over = 0;
     for (size_t i = 0; i < a.size(); i += 4) {
         int worst = 0;
         for (size_t k = 0; k < 3; ++k) {
@@ -23,13 +21,11 @@ FrameDifference compareFrames(const std::vector<uint8_t>& a, const std::vector<u
             worst = std::max(worst, diff);
         }
         d.maxChannel = std::max(d.maxChannel, worst);
-        if (worst > 2) ++over;
     }
     const double pixels = static_cast<double>(a.size() / 4);
     const double mse = squares / (pixels * 3);
     d.psnr = mse == 0 ? std::numeric_limits<double>::infinity()
                       : 10 * std::log10(255.0 * 255.0 / mse);
-    d.overTwo = over / pixels;
     return d;
 }
 

@@ -8,7 +8,6 @@
 struct FrameDifference {
     double psnr = 0;        // dB; infinity when equal
     int maxChannel = 0;     // the largest difference of one channel
-    double overTwo = 0;     // share of pixels with a channel more than 2 apart
 };
 
 FrameDifference compareFrames(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);

@@ -1,10 +1,12 @@
 // Each scene drawn through real GL 1.1 on Mesa and through our layer on Mesa's ES 2, and the
-// frames compared. Both run on llvmpipe, so rasterisation, sampling and blending are the same
-// code; what may differ is the arithmetic of transforms and lighting (float rounding, done per
-// vertex in a shader instead of Mesa's own code), which moves a channel by a step or two.
+// frames compared. Both run on llvmpipe, so rasterisation, texture sampling and blending are
+// the same code; what differs is the per-vertex arithmetic of transforms and lighting (float
+// rounding in a different order), which moves a channel by a step.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
+#include <string>
 
 #include "egl_pair.h"
 #include "image_compare.h"
@@ -12,11 +14,22 @@
 
 namespace {
 
-// At most a channel step of 2 on nearly every pixel; a larger step on a few edge pixels, where
-// a vertex computed a little differently moves an edge by a pixel (0.5% of 128 x 96 is 61
-// pixels). A missing feature moves whole areas, far past both limits.
-constexpr double MAX_SHARE_OVER_TWO = 0.005;
-constexpr double MIN_PSNR = 40.0;
+struct Tolerance {
+    double minPsnr;
+    int maxStep;
+};
+
+// Most scenes: a step of 2 at most anywhere (measured: 1). A missing or wrong feature moves
+// whole areas by tens of steps (a quad split along the other diagonal: 248; a light's default
+// colour wrong: 155).
+constexpr Tolerance EXACT{50.0, 2};
+// Positional lights with specular highlights and the spot cone. Mesa's fixed-function vertex
+// program raises the highlight power with its own approximation where the layer calls GLSL's
+// pow, and a steep highlight turns that into a few steps; the cone test is made per vertex, so
+// a vertex within that difference of the cone's edge lights its quads differently (measured:
+// PSNR 43-47 dB, steps up to 20, only along the cone's edge).
+constexpr Tolerance POWER_APPROXIMATION{40.0, 24};
+const std::set<std::string> APPROXIMATE_POWER_SCENES = {"positionalLighting", "spotLighting"};
 
 class SceneCompare : public testing::TestWithParam<size_t> {};
 
@@ -41,15 +54,18 @@ TEST_P(SceneCompare, LayerDrawsAsRealGL) {
 
     const FrameDifference d = compareFrames(expected, actual);
     RecordProperty("psnr", std::to_string(d.psnr));
-    std::printf("%-22s PSNR %6.2f dB, max channel step %3d, pixels over 2: %.3f%%\n",
-                desktopScenes()[index].name, d.psnr, d.maxChannel, 100 * d.overTwo);
+    std::printf("%-22s PSNR %6.2f dB, largest channel step %3d\n", desktopScenes()[index].name,
+                d.psnr, d.maxChannel);
     if (const char* dir = std::getenv("KGL_FRAME_DIR")) {
         const std::string base = std::string(dir) + "/" + desktopScenes()[index].name;
         writePpm(base + "-gl.ppm", expected, SCENE_WIDTH, SCENE_HEIGHT);
         writePpm(base + "-layer.ppm", actual, SCENE_WIDTH, SCENE_HEIGHT);
     }
-    EXPECT_LE(d.overTwo, MAX_SHARE_OVER_TWO);
-    EXPECT_GE(d.psnr, MIN_PSNR);
+    const Tolerance t = APPROXIMATE_POWER_SCENES.count(desktopScenes()[index].name)
+                            ? POWER_APPROXIMATION
+                            : EXACT;
+    EXPECT_GE(d.psnr, t.minPsnr);
+    EXPECT_LE(d.maxChannel, t.maxStep);
 }
 
 std::string sceneName(const testing::TestParamInfo<size_t>& info) {

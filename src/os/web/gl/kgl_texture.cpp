@@ -179,6 +179,88 @@ std::vector<uint8_t> halve(int components, GLsizei w, GLsizei h, const std::vect
     return out;
 }
 
+// The cells one output pixel covers along one axis, with their weights. GLU's mipmap scaler
+// steps a box of exactly in/out input pixels along the axis, its ends kept as a cell and a
+// fraction in single precision; a box that runs past the last cell is handled per axis as GLU
+// does (see below).
+struct Span {
+    int first;
+    std::vector<float> weights;
+};
+
+Span spanOf(int lowCell, float lowPart, int highCell, float highPart) {
+    Span span{lowCell, {}};
+    if (highCell > lowCell) {
+        span.weights.push_back(1 - lowPart);
+        for (int cell = lowCell + 1; cell < highCell; ++cell) span.weights.push_back(1);
+        span.weights.push_back(highPart);
+    } else {
+        span.weights.push_back(highPart - lowPart);
+    }
+    return span;
+}
+
+// The box ends of every output pixel along one axis. Rows: the far end is clamped to the last
+// row when a row begins. Columns: a box past the last column is moved back whole.
+std::vector<Span> spansOf(int in, int out, bool moveBack) {
+    const float scale = static_cast<float>(in) / static_cast<float>(out);
+    const int scaleCells = static_cast<int>(std::floor(scale));
+    const float scalePart = scale - static_cast<float>(scaleCells);
+    int lowCell = 0, highCell = scaleCells;
+    float lowPart = 0, highPart = scalePart;
+    std::vector<Span> spans;
+    for (int i = 0; i < out; ++i) {
+        if (!moveBack && highCell >= in) highCell = in - 1;
+        spans.push_back(spanOf(lowCell, lowPart, highCell, highPart));
+        lowCell = highCell;
+        lowPart = highPart;
+        highCell += scaleCells;
+        highPart += scalePart;
+        if (highPart > 1) {
+            highPart -= 1;
+            ++highCell;
+        }
+        if (moveBack && highCell > in - 1) {
+            const int delta = highCell - in + 1;
+            lowCell -= delta;
+            highCell -= delta;
+        }
+    }
+    return spans;
+}
+
+// Level 0 of a mipmapped image that is not a power of two in size, scaled as GLU scales it:
+// a weighted sum over the box, divided by the box area and truncated.
+void scaleForMipmaps(int components, GLsizei wIn, GLsizei hIn, const uint8_t* in, GLsizei wOut,
+                     GLsizei hOut, uint8_t* out) {
+    if (wIn == wOut * 2 && hIn == hOut * 2) {
+        const std::vector<uint8_t> source(in, in + static_cast<size_t>(wIn) * hIn * components);
+        const auto halved = halve(components, wIn, hIn, source);
+        std::copy(halved.begin(), halved.end(), out);
+        return;
+    }
+    const auto rows = spansOf(hIn, hOut, false), cols = spansOf(wIn, wOut, true);
+    const float area = (static_cast<float>(wIn) / static_cast<float>(wOut)) *
+                       (static_cast<float>(hIn) / static_cast<float>(hOut));
+    for (GLsizei i = 0; i < hOut; ++i)
+        for (GLsizei j = 0; j < wOut; ++j) {
+            float totals[4] = {0, 0, 0, 0};
+            const Span& r = rows[i];
+            const Span& c = cols[j];
+            for (size_t y = 0; y < r.weights.size(); ++y)
+                for (size_t x = 0; x < c.weights.size(); ++x) {
+                    const int row = std::clamp(r.first + static_cast<int>(y), 0, hIn - 1);
+                    const int col = std::clamp(c.first + static_cast<int>(x), 0, wIn - 1);
+                    const uint8_t* p = in + (static_cast<size_t>(row) * wIn + col) * components;
+                    const float weight = r.weights[y] * c.weights[x];
+                    for (int k = 0; k < components; ++k) totals[k] += p[k] * weight;
+                }
+            uint8_t* q = out + (static_cast<size_t>(i) * wOut + j) * components;
+            for (int k = 0; k < components; ++k)
+                q[k] = static_cast<uint8_t>(std::clamp(totals[k] / area, 0.0f, 255.0f));
+        }
+}
+
 }  // namespace
 
 void scaleImageBytes(int components, GLsizei wIn, GLsizei hIn, const uint8_t* in, GLsizei wOut,
@@ -234,7 +316,7 @@ std::vector<MipLevel> buildMipmapLevels(int components, GLsizei width, GLsizei h
     if (w == width && h == height)
         std::memcpy(first.pixels.data(), pixels, first.pixels.size());
     else
-        scaleImageBytes(components, width, height, pixels, w, h, first.pixels.data());
+        scaleForMipmaps(components, width, height, pixels, w, h, first.pixels.data());
     levels.push_back(std::move(first));
     while (levels.back().width > 1 || levels.back().height > 1) {
         const MipLevel& above = levels.back();
