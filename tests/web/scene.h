@@ -1,5 +1,6 @@
-// The table of GL 1.1 scenes drawn through both paths. scene_table.inc holds them once; it is
-// compiled against real GL (scenes_desktop.cpp) and against our layer (scenes_layer.cpp).
+// The tables of GL 1.1 scenes and call sequences run through both paths. scene_table.inc and
+// state_table.inc hold them once; they are compiled against real GL (scenes_desktop.cpp) and
+// against our layer (scenes_layer.cpp).
 #pragma once
 
 #include <vector>
@@ -12,8 +13,16 @@ struct Scene {
     void (*draw)();
 };
 
+// A call sequence and what it observed (errors and query results, in order).
+struct StateCase {
+    const char* name;
+    std::vector<double> (*run)();
+};
+
 const std::vector<Scene>& desktopScenes();
 const std::vector<Scene>& layerScenes();
+const std::vector<StateCase>& desktopStateCases();
+const std::vector<StateCase>& layerStateCases();
 
 // glGetError on each path, for the context current at the time.
 unsigned desktopError();
