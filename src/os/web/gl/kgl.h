@@ -176,5 +176,9 @@ struct Context;
 Context* createContext();
 void makeCurrent(Context* context);
 void destroyContext(Context* context);
+// For a program with one GL context: the layer's context is made by the first GL call made
+// while glContextCurrent() answers true. Calls before that find no context and do nothing, as
+// GL calls without a current context do on Windows.
+void createContextOnFirstUse(bool (*glContextCurrent)());
 
 }  // namespace kgl

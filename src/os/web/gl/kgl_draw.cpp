@@ -13,7 +13,8 @@ enum Attribute : GLuint { POSITION = 0, COLOUR = 1, NORMAL = 2, TEXCOORD = 3, LI
 
 // Lighting follows the GL 1.1 equations per vertex: emission, scene ambient, and per light
 // attenuation x spot x (ambient + diffuse + specular), with an infinite or a local viewer.
-const char* const VERTEX_SHADER = R"(
+// "#version 100" is GLSL ES 1.00, which WebGL takes and desktop GL takes as well.
+const char* const VERTEX_SHADER = R"(#version 100
 attribute vec4 aPosition;
 attribute vec4 aColour;
 attribute vec3 aNormal;
@@ -119,7 +120,7 @@ void main() {
 
 // Texture environments as GL 1.1 defines them per base format; channels a format lacks are
 // stored as texturing reads them (colour 1 for alpha textures, alpha 1 for colour ones).
-const char* const FRAGMENT_SHADER = R"(
+const char* const FRAGMENT_SHADER = R"(#version 100
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else

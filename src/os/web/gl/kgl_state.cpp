@@ -10,10 +10,17 @@ namespace {
 
 Context* current = nullptr;
 Context fallback;  // calls without a context change nothing that is ever drawn
+bool (*createOnFirstUse)() = nullptr;
 
 }  // namespace
 
-Context& context() { return current ? *current : fallback; }
+Context& context() {
+    if (!current && createOnFirstUse && createOnFirstUse()) {
+        createOnFirstUse = nullptr;
+        current = createContext();
+    }
+    return current ? *current : fallback;
+}
 
 void setError(GLenum error) {
     Context& c = context();
@@ -113,6 +120,10 @@ Context* createContext() {
 }
 
 void makeCurrent(Context* c) { detail::current = c; }
+
+void createContextOnFirstUse(bool (*glContextCurrent)()) {
+    detail::createOnFirstUse = glContextCurrent;
+}
 
 void destroyContext(Context* c) {
     if (!c) return;
