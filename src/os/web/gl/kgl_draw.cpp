@@ -158,14 +158,14 @@ void main() {
 )";
 
 GLuint compile(GLenum type, const char* source) {
-    GLuint shader = ::glCreateShader(type);
-    ::glShaderSource(shader, 1, &source, nullptr);
-    ::glCompileShader(shader);
+    GLuint shader = ES(glCreateShader)(type);
+    ES(glShaderSource)(shader, 1, &source, nullptr);
+    ES(glCompileShader)(shader);
     GLint ok = 0;
-    ::glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    ES(glGetShaderiv)(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
         char log[1024] = {};
-        ::glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        ES(glGetShaderInfoLog)(shader, sizeof log, nullptr, log);
         std::fprintf(stderr, "kgl: shader does not compile: %s\n", log);
     }
     return shader;
@@ -177,25 +177,25 @@ void setupProgram(Context& c) {
     Program& p = c.program;
     GLuint vs = compile(GL_VERTEX_SHADER, VERTEX_SHADER);
     GLuint fs = compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
-    p.program = ::glCreateProgram();
-    ::glAttachShader(p.program, vs);
-    ::glAttachShader(p.program, fs);
-    ::glBindAttribLocation(p.program, POSITION, "aPosition");
-    ::glBindAttribLocation(p.program, COLOUR, "aColour");
-    ::glBindAttribLocation(p.program, NORMAL, "aNormal");
-    ::glBindAttribLocation(p.program, TEXCOORD, "aTexCoord");
-    ::glBindAttribLocation(p.program, LIT_POSITION, "aLitPosition");
-    ::glLinkProgram(p.program);
-    ::glDeleteShader(vs);
-    ::glDeleteShader(fs);
+    p.program = ES(glCreateProgram)();
+    ES(glAttachShader)(p.program, vs);
+    ES(glAttachShader)(p.program, fs);
+    ES(glBindAttribLocation)(p.program, POSITION, "aPosition");
+    ES(glBindAttribLocation)(p.program, COLOUR, "aColour");
+    ES(glBindAttribLocation)(p.program, NORMAL, "aNormal");
+    ES(glBindAttribLocation)(p.program, TEXCOORD, "aTexCoord");
+    ES(glBindAttribLocation)(p.program, LIT_POSITION, "aLitPosition");
+    ES(glLinkProgram)(p.program);
+    ES(glDeleteShader)(vs);
+    ES(glDeleteShader)(fs);
     GLint ok = 0;
-    ::glGetProgramiv(p.program, GL_LINK_STATUS, &ok);
+    ES(glGetProgramiv)(p.program, GL_LINK_STATUS, &ok);
     if (!ok) {
         char log[1024] = {};
-        ::glGetProgramInfoLog(p.program, sizeof log, nullptr, log);
+        ES(glGetProgramInfoLog)(p.program, sizeof log, nullptr, log);
         std::fprintf(stderr, "kgl: shader program does not link: %s\n", log);
     }
-    auto at = [&](const char* name) { return ::glGetUniformLocation(p.program, name); };
+    auto at = [&](const char* name) { return ES(glGetUniformLocation)(p.program, name); };
     p.modelView = at("uModelView");
     p.projection = at("uProjection");
     p.textureMatrix = at("uTextureMatrix");
@@ -227,12 +227,12 @@ void setupProgram(Context& c) {
     p.texHasAlpha = at("uTexHasAlpha");
     p.texIntensity = at("uTexIntensity");
     p.texEnvColour = at("uTexEnvColour");
-    ::glUseProgram(p.program);
-    ::glUniform1i(p.sampler, 0);
+    ES(glUseProgram)(p.program);
+    ES(glUniform1i)(p.sampler, 0);
 }
 
 void releaseProgram(Context& c) {
-    if (c.program.program) ::glDeleteProgram(c.program.program);
+    if (c.program.program) ES(glDeleteProgram)(c.program.program);
     c.program.program = 0;
 }
 
@@ -251,27 +251,27 @@ int colourMaterialIndex(const Context& c) {
 
 void loadUniforms(Context& c) {
     const Program& p = c.program;
-    ::glUseProgram(p.program);
-    ::glUniformMatrix4fv(p.modelView, 1, GL_FALSE, c.modelView.back().m.data());
-    ::glUniformMatrix4fv(p.projection, 1, GL_FALSE, c.projection.back().m.data());
-    ::glUniformMatrix4fv(p.textureMatrix, 1, GL_FALSE, c.textureMatrix.back().m.data());
+    ES(glUseProgram)(p.program);
+    ES(glUniformMatrix4fv)(p.modelView, 1, GL_FALSE, c.modelView.back().m.data());
+    ES(glUniformMatrix4fv)(p.projection, 1, GL_FALSE, c.projection.back().m.data());
+    ES(glUniformMatrix4fv)(p.textureMatrix, 1, GL_FALSE, c.textureMatrix.back().m.data());
     const auto normal = normalMatrix(c.modelView.back());
-    ::glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, normal.data());
-    ::glUniform1i(p.lighting, c.lighting);
-    ::glUniform1i(p.normalize, c.normalize);
-    ::glUniform1i(p.sphereS, c.texGenS && c.texGenModeS == GL_SPHERE_MAP);
-    ::glUniform1i(p.sphereT, c.texGenT && c.texGenModeT == GL_SPHERE_MAP);
+    ES(glUniformMatrix3fv)(p.normalMatrix, 1, GL_FALSE, normal.data());
+    ES(glUniform1i)(p.lighting, c.lighting);
+    ES(glUniform1i)(p.normalize, c.normalize);
+    ES(glUniform1i)(p.sphereS, c.texGenS && c.texGenModeS == GL_SPHERE_MAP);
+    ES(glUniform1i)(p.sphereT, c.texGenT && c.texGenModeT == GL_SPHERE_MAP);
     if (c.lighting) {
         // One-sided lighting: every face is lit with the front material.
         const Material& m = c.front;
-        ::glUniform1i(p.localViewer, c.localViewer);
-        ::glUniform1i(p.colourMaterial, colourMaterialIndex(c));
-        ::glUniform4fv(p.matAmbient, 1, m.ambient.data());
-        ::glUniform4fv(p.matDiffuse, 1, m.diffuse.data());
-        ::glUniform4fv(p.matSpecular, 1, m.specular.data());
-        ::glUniform4fv(p.matEmission, 1, m.emission.data());
-        ::glUniform1f(p.matShininess, m.shininess);
-        ::glUniform4fv(p.sceneAmbient, 1, c.sceneAmbient.data());
+        ES(glUniform1i)(p.localViewer, c.localViewer);
+        ES(glUniform1i)(p.colourMaterial, colourMaterialIndex(c));
+        ES(glUniform4fv)(p.matAmbient, 1, m.ambient.data());
+        ES(glUniform4fv)(p.matDiffuse, 1, m.diffuse.data());
+        ES(glUniform4fv)(p.matSpecular, 1, m.specular.data());
+        ES(glUniform4fv)(p.matEmission, 1, m.emission.data());
+        ES(glUniform1f)(p.matShininess, m.shininess);
+        ES(glUniform4fv)(p.sceneAmbient, 1, c.sceneAmbient.data());
         GLint on[MAX_LIGHTS];
         float position[MAX_LIGHTS][4], ambient[MAX_LIGHTS][4], diffuse[MAX_LIGHTS][4];
         float specular[MAX_LIGHTS][4], direction[MAX_LIGHTS][3], params[MAX_LIGHTS][4];
@@ -292,20 +292,20 @@ void loadUniforms(Context& c) {
             params[i][3] = l.linearAttenuation;
             quadratic[i] = l.quadraticAttenuation;
         }
-        ::glUniform1iv(p.lightOn, MAX_LIGHTS, on);
-        ::glUniform4fv(p.lightPosition, MAX_LIGHTS, &position[0][0]);
-        ::glUniform4fv(p.lightAmbient, MAX_LIGHTS, &ambient[0][0]);
-        ::glUniform4fv(p.lightDiffuse, MAX_LIGHTS, &diffuse[0][0]);
-        ::glUniform4fv(p.lightSpecular, MAX_LIGHTS, &specular[0][0]);
-        ::glUniform3fv(p.spotDirection, MAX_LIGHTS, &direction[0][0]);
-        ::glUniform4fv(p.lightParams, MAX_LIGHTS, &params[0][0]);
-        ::glUniform1fv(p.lightQuadratic, MAX_LIGHTS, quadratic);
+        ES(glUniform1iv)(p.lightOn, MAX_LIGHTS, on);
+        ES(glUniform4fv)(p.lightPosition, MAX_LIGHTS, &position[0][0]);
+        ES(glUniform4fv)(p.lightAmbient, MAX_LIGHTS, &ambient[0][0]);
+        ES(glUniform4fv)(p.lightDiffuse, MAX_LIGHTS, &diffuse[0][0]);
+        ES(glUniform4fv)(p.lightSpecular, MAX_LIGHTS, &specular[0][0]);
+        ES(glUniform3fv)(p.spotDirection, MAX_LIGHTS, &direction[0][0]);
+        ES(glUniform4fv)(p.lightParams, MAX_LIGHTS, &params[0][0]);
+        ES(glUniform1fv)(p.lightQuadratic, MAX_LIGHTS, quadratic);
     }
     // A disabled target or an incomplete texture draws untextured, as GL 1.1 says.
     const auto texture = c.textures.find(c.boundTexture);
     const bool texturing =
         c.texture2D && texture != c.textures.end() && textureComplete(texture->second);
-    ::glUniform1i(p.texturing, texturing);
+    ES(glUniform1i)(p.texturing, texturing);
     if (texturing) {
         const GLenum base = texture->second.baseFormat;
         int env = 0;
@@ -315,12 +315,12 @@ void loadUniforms(Context& c) {
             case GL_BLEND: env = 3; break;
             default: env = 0; break;
         }
-        ::glUniform1i(p.texEnv, env);
-        ::glUniform1i(p.texHasColour, base != GL_ALPHA);
-        ::glUniform1i(p.texHasAlpha, base == GL_ALPHA || base == GL_RGBA ||
+        ES(glUniform1i)(p.texEnv, env);
+        ES(glUniform1i)(p.texHasColour, base != GL_ALPHA);
+        ES(glUniform1i)(p.texHasAlpha, base == GL_ALPHA || base == GL_RGBA ||
                                          base == GL_LUMINANCE_ALPHA || base == GL_INTENSITY);
-        ::glUniform1i(p.texIntensity, base == GL_INTENSITY);
-        ::glUniform4fv(p.texEnvColour, 1, c.texEnvColour.data());
+        ES(glUniform1i)(p.texIntensity, base == GL_INTENSITY);
+        ES(glUniform4fv)(p.texEnvColour, 1, c.texEnvColour.data());
     }
 }
 
@@ -395,13 +395,13 @@ void draw(Context& c) {
     const GLenum mode = expand(c);
     if (c.expanded.empty()) return;
     loadUniforms(c);
-    ::glBindBuffer(GL_ARRAY_BUFFER, c.vertexBuffer);
-    ::glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.expanded.size() * sizeof(Vertex)),
+    ES(glBindBuffer)(GL_ARRAY_BUFFER, c.vertexBuffer);
+    ES(glBufferData)(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.expanded.size() * sizeof(Vertex)),
                    c.expanded.data(), GL_STREAM_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     auto attribute = [&](GLuint index, GLint size, size_t offset) {
-        ::glEnableVertexAttribArray(index);
-        ::glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
+        ES(glEnableVertexAttribArray)(index);
+        ES(glVertexAttribPointer)(index, size, GL_FLOAT, GL_FALSE, stride,
                                 reinterpret_cast<const void*>(offset));
     };
     attribute(POSITION, 4, offsetof(Vertex, position));
@@ -410,9 +410,9 @@ void draw(Context& c) {
     attribute(TEXCOORD, 4, offsetof(Vertex, texCoord));
     attribute(LIT_POSITION, 4, offsetof(Vertex, litPosition));
     const auto texture = c.textures.find(c.boundTexture);
-    ::glActiveTexture(GL_TEXTURE0);
-    ::glBindTexture(GL_TEXTURE_2D, texture != c.textures.end() ? texture->second.esName : 0);
-    ::glDrawArrays(mode, 0, static_cast<GLsizei>(c.expanded.size()));
+    ES(glActiveTexture)(GL_TEXTURE0);
+    ES(glBindTexture)(GL_TEXTURE_2D, texture != c.textures.end() ? texture->second.esName : 0);
+    ES(glDrawArrays)(mode, 0, static_cast<GLsizei>(c.expanded.size()));
 }
 
 void addVertex(float x, float y, float z, float w) {

@@ -1,8 +1,16 @@
-// The layer's state and the helpers its parts share. ES calls are always written ::glName, so
-// that they never resolve to the layer's own function of the same name.
+// The layer's state and the helpers its parts share. ES calls are always written ES(glName):
+// the ES function natively; in the browser, where our C entry points own the GL names, the
+// WebGL function under Emscripten's other name for it.
 #pragma once
 
+#ifdef __EMSCRIPTEN__
 #include <GLES2/gl2.h>
+#include <webgl/webgl1.h>
+#define ES(name) ::emscripten_##name
+#else
+#include <GLES2/gl2.h>
+#define ES(name) ::name
+#endif
 
 #include <array>
 #include <functional>

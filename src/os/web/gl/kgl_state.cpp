@@ -109,12 +109,12 @@ Context* createContext() {
     auto* c = new Context();
     Context* previous = detail::current;
     detail::current = c;
-    ::glPixelStorei(GL_UNPACK_ALIGNMENT, 4);  // converted images are always RGBA rows
-    ::glGenBuffers(1, &c->vertexBuffer);
+    ES(glPixelStorei)(GL_UNPACK_ALIGNMENT, 4);  // converted images are always RGBA rows
+    ES(glGenBuffers)(1, &c->vertexBuffer);
     setupProgram(*c);
     c->textures[0] = Texture{};
     c->lights[0].diffuse = c->lights[0].specular = {1, 1, 1, 1};  // light 0 alone starts white
-    ::glBindTexture(GL_TEXTURE_2D, 0);
+    ES(glBindTexture)(GL_TEXTURE_2D, 0);
     detail::current = previous;
     return c;
 }
@@ -131,7 +131,7 @@ void destroyContext(Context* c) {
     detail::current = c;
     releaseProgram(*c);
     releaseTextures(*c);
-    ::glDeleteBuffers(1, &c->vertexBuffer);
+    ES(glDeleteBuffers)(1, &c->vertexBuffer);
     detail::current = previous == c ? nullptr : previous;
     delete c;
 }
@@ -140,7 +140,7 @@ GLenum glGetError() {
     Context& c = context();
     GLenum e = c.error;
     c.error = GL_NO_ERROR;
-    return e != GL_NO_ERROR ? e : ::glGetError();
+    return e != GL_NO_ERROR ? e : ES(glGetError)();
 }
 
 // ---- Matrices ----
@@ -370,7 +370,7 @@ void setCapability(GLenum cap, bool on) {
     }
     if (bool* flag = esFlag(c, cap)) {
         *flag = on;
-        on ? ::glEnable(cap) : ::glDisable(cap);
+        on ? ES(glEnable)(cap) : ES(glDisable)(cap);
         return;
     }
     setError(GL_INVALID_ENUM);
@@ -420,22 +420,22 @@ void glHint(GLenum target, GLenum mode) {
 
 void glDepthFunc(GLenum func) {
     if (compiled([=] { glDepthFunc(func); }) || refusedInsideBegin()) return;
-    ::glDepthFunc(func);
+    ES(glDepthFunc)(func);
 }
 
 void glDepthMask(GLboolean flag) {
     if (compiled([=] { glDepthMask(flag); }) || refusedInsideBegin()) return;
-    ::glDepthMask(flag);
+    ES(glDepthMask)(flag);
 }
 
 void glClearDepth(GLclampd depth) {
     if (compiled([=] { glClearDepth(depth); }) || refusedInsideBegin()) return;
-    ::glClearDepthf(static_cast<float>(std::clamp(depth, 0.0, 1.0)));
+    ES(glClearDepthf)(static_cast<float>(std::clamp(depth, 0.0, 1.0)));
 }
 
 void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) {
     if (compiled([=] { glClearColor(r, g, b, a); }) || refusedInsideBegin()) return;
-    ::glClearColor(r, g, b, a);
+    ES(glClearColor)(r, g, b, a);
 }
 
 void glClear(GLbitfield mask) {
@@ -444,7 +444,7 @@ void glClear(GLbitfield mask) {
     constexpr GLbitfield ACCUM_BUFFER_BIT = 0x00000200;
     const GLbitfield known = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     if (mask & ~(known | ACCUM_BUFFER_BIT)) return setError(GL_INVALID_VALUE);
-    ::glClear(mask & known);
+    ES(glClear)(mask & known);
 }
 
 void glBlendFunc(GLenum sfactor, GLenum dfactor) {
@@ -465,17 +465,17 @@ void glBlendFunc(GLenum sfactor, GLenum dfactor) {
     Context& c = context();
     c.blendSrc = sfactor;
     c.blendDst = dfactor;
-    ::glBlendFunc(sfactor, dfactor);
+    ES(glBlendFunc)(sfactor, dfactor);
 }
 
 void glCullFace(GLenum mode) {
     if (compiled([=] { glCullFace(mode); }) || refusedInsideBegin()) return;
-    ::glCullFace(mode);
+    ES(glCullFace)(mode);
 }
 
 void glFrontFace(GLenum mode) {
     if (compiled([=] { glFrontFace(mode); }) || refusedInsideBegin()) return;
-    ::glFrontFace(mode);
+    ES(glFrontFace)(mode);
 }
 
 void glPolygonMode(GLenum face, GLenum mode) {
@@ -492,22 +492,22 @@ void glPolygonMode(GLenum face, GLenum mode) {
 
 void glLineWidth(GLfloat width) {
     if (compiled([=] { glLineWidth(width); }) || refusedInsideBegin()) return;
-    ::glLineWidth(width);
+    ES(glLineWidth)(width);
 }
 
 void glColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a) {
     if (compiled([=] { glColorMask(r, g, b, a); }) || refusedInsideBegin()) return;
-    ::glColorMask(r, g, b, a);
+    ES(glColorMask)(r, g, b, a);
 }
 
 void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
     if (compiled([=] { glViewport(x, y, w, h); }) || refusedInsideBegin()) return;
-    ::glViewport(x, y, w, h);
+    ES(glViewport)(x, y, w, h);
 }
 
 void glScissor(GLint x, GLint y, GLsizei w, GLsizei h) {
     if (compiled([=] { glScissor(x, y, w, h); }) || refusedInsideBegin()) return;
-    ::glScissor(x, y, w, h);
+    ES(glScissor)(x, y, w, h);
 }
 
 // A double-buffered window reads and draws its back buffer, as the browser's canvas does.
@@ -523,12 +523,12 @@ void glDrawBuffer(GLenum mode) {
 
 void glFlush() {
     if (refusedInsideBegin()) return;
-    ::glFlush();
+    ES(glFlush)();
 }
 
 void glFinish() {
     if (refusedInsideBegin()) return;
-    ::glFinish();
+    ES(glFinish)();
 }
 
 // ---- Lighting ----
@@ -793,7 +793,7 @@ bool layerValues(GLenum pname, std::vector<double>& out) {
 void glGetIntegerv(GLenum pname, GLint* params) {
     if (refusedInsideBegin()) return;
     std::vector<double> v;
-    if (!layerValues(pname, v)) return ::glGetIntegerv(pname, params);
+    if (!layerValues(pname, v)) return ES(glGetIntegerv)(pname, params);
     // Colours and matrices as integers map [-1, 1] onto the integer range, as GL does; the
     // layer's integer queries are enums, counts and names, so plain rounding serves them.
     for (size_t i = 0; i < v.size(); ++i) params[i] = static_cast<GLint>(std::lround(v[i]));
@@ -802,14 +802,14 @@ void glGetIntegerv(GLenum pname, GLint* params) {
 void glGetFloatv(GLenum pname, GLfloat* params) {
     if (refusedInsideBegin()) return;
     std::vector<double> v;
-    if (!layerValues(pname, v)) return ::glGetFloatv(pname, params);
+    if (!layerValues(pname, v)) return ES(glGetFloatv)(pname, params);
     for (size_t i = 0; i < v.size(); ++i) params[i] = static_cast<float>(v[i]);
 }
 
 void glGetBooleanv(GLenum pname, GLboolean* params) {
     if (refusedInsideBegin()) return;
     std::vector<double> v;
-    if (!layerValues(pname, v)) return ::glGetBooleanv(pname, params);
+    if (!layerValues(pname, v)) return ES(glGetBooleanv)(pname, params);
     for (size_t i = 0; i < v.size(); ++i) params[i] = v[i] != 0 ? GL_TRUE : GL_FALSE;
 }
 
@@ -821,7 +821,7 @@ const GLubyte* glGetString(GLenum name) {
         case GL_VERSION: return version;
         case GL_EXTENSIONS: return extensions;
         case GL_VENDOR:
-        case GL_RENDERER: return ::glGetString(name);
+        case GL_RENDERER: return ES(glGetString)(name);
         default: setError(GL_INVALID_ENUM); return nullptr;
     }
 }
@@ -835,7 +835,7 @@ void glPixelStorei(GLenum pname, GLint param) {
             if (param != 1 && param != 2 && param != 4 && param != 8)
                 return setError(GL_INVALID_VALUE);
             if (pname == GL_UNPACK_ALIGNMENT) c.unpackAlignment = param;
-            else ::glPixelStorei(GL_PACK_ALIGNMENT, param);
+            else ES(glPixelStorei)(GL_PACK_ALIGNMENT, param);
             break;
         case GL_UNPACK_ROW_LENGTH:
         case GL_UNPACK_SKIP_ROWS:
@@ -855,14 +855,14 @@ void glReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum 
     if (w < 0 || h < 0) return setError(GL_INVALID_VALUE);
     if (type != GL_UNSIGNED_BYTE || (format != GL_RGBA && format != GL_RGB))
         return setError(GL_INVALID_ENUM);  // the only read-backs the game and its tests make
-    if (format == GL_RGBA) return ::glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    if (format == GL_RGBA) return ES(glReadPixels)(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     // ES reads RGBA for sure; RGB rows are packed here with the pack alignment.
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
     GLint alignment = 4;
-    ::glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-    ::glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    ::glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    ::glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    ES(glGetIntegerv)(GL_PACK_ALIGNMENT, &alignment);
+    ES(glPixelStorei)(GL_PACK_ALIGNMENT, 4);
+    ES(glReadPixels)(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    ES(glPixelStorei)(GL_PACK_ALIGNMENT, alignment);
     const size_t stride = (static_cast<size_t>(w) * 3 + alignment - 1) / alignment * alignment;
     auto* out = static_cast<uint8_t*>(pixels);
     for (GLsizei row = 0; row < h; ++row)

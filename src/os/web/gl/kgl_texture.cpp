@@ -136,7 +136,7 @@ bool textureComplete(const Texture& t) {
 
 void releaseTextures(Context& c) {
     for (auto& [name, texture] : c.textures)
-        if (texture.esName) ::glDeleteTextures(1, &texture.esName);
+        if (texture.esName) ES(glDeleteTextures)(1, &texture.esName);
     c.textures.clear();
 }
 
@@ -345,8 +345,8 @@ void storeLevel(GLint level, GLenum baseFormat, GLsizei w, GLsizei h,
                 const std::vector<uint8_t>& rgba) {
     Texture* t = boundTexture();
     if (!t) return;
-    ::glBindTexture(GL_TEXTURE_2D, t->esName);
-    ::glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    ES(glBindTexture)(GL_TEXTURE_2D, t->esName);
+    ES(glTexImage2D)(GL_TEXTURE_2D, level, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     if (t->levels.size() <= static_cast<size_t>(level)) t->levels.resize(level + 1);
     t->levels[level] = {w, h, baseFormat};
     if (level == 0) t->baseFormat = baseFormat;
@@ -354,7 +354,7 @@ void storeLevel(GLint level, GLenum baseFormat, GLsizei w, GLsizei h,
 
 GLint maxTextureSize() {
     GLint size = 0;
-    ::glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    ES(glGetIntegerv)(GL_MAX_TEXTURE_SIZE, &size);
     return size;
 }
 
@@ -384,11 +384,11 @@ void glDeleteTextures(GLsizei n, const GLuint* textures) {
         if (textures[i] == 0) continue;
         auto it = c.textures.find(textures[i]);
         if (it == c.textures.end()) continue;
-        if (it->second.esName) ::glDeleteTextures(1, &it->second.esName);
+        if (it->second.esName) ES(glDeleteTextures)(1, &it->second.esName);
         c.textures.erase(it);
         if (c.boundTexture == textures[i]) {
             c.boundTexture = 0;
-            ::glBindTexture(GL_TEXTURE_2D, 0);
+            ES(glBindTexture)(GL_TEXTURE_2D, 0);
         }
     }
 }
@@ -398,9 +398,9 @@ void glBindTexture(GLenum target, GLuint texture) {
     if (target != GL_TEXTURE_2D) return setError(GL_INVALID_ENUM);  // 1D textures: not used
     Context& c = context();
     Texture& t = c.textures[texture];
-    if (texture != 0 && t.esName == 0) ::glGenTextures(1, &t.esName);
+    if (texture != 0 && t.esName == 0) ES(glGenTextures)(1, &t.esName);
     c.boundTexture = texture;
-    ::glBindTexture(GL_TEXTURE_2D, t.esName);
+    ES(glBindTexture)(GL_TEXTURE_2D, t.esName);
 }
 
 GLboolean glIsTexture(GLuint texture) {
@@ -454,8 +454,8 @@ void glTexParameteri(GLenum target, GLenum pname, GLint param) {
             break;
         default: return setError(GL_INVALID_ENUM);
     }
-    ::glBindTexture(GL_TEXTURE_2D, t->esName);
-    ::glTexParameteri(GL_TEXTURE_2D, pname, param);
+    ES(glBindTexture)(GL_TEXTURE_2D, t->esName);
+    ES(glTexParameteri)(GL_TEXTURE_2D, pname, param);
 }
 
 void glTexParameterf(GLenum target, GLenum pname, GLfloat param) {
@@ -519,7 +519,7 @@ GLint gluScaleImage(GLenum format, GLsizei wIn, GLsizei hIn, GLenum typeIn, cons
     scaleImageBytes(components, wIn, hIn, in.data(), wOut, hOut, out.data());
     // Written with the pack alignment, as GLU does.
     GLint alignment = 4;
-    ::glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    ES(glGetIntegerv)(GL_PACK_ALIGNMENT, &alignment);
     const size_t row = static_cast<size_t>(wOut) * components;
     const size_t stride = (row + alignment - 1) / alignment * alignment;
     for (GLsizei y = 0; y < hOut; ++y)
