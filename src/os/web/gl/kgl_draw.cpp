@@ -249,6 +249,46 @@ int colourMaterialIndex(const Context& c) {
     }
 }
 
+void uploadLighting(const Program& p, const LightingUniforms& u) {
+    const Material& m = u.material;
+    ES(glUniform1i)(p.localViewer, u.localViewer);
+    ES(glUniform1i)(p.colourMaterial, u.colourMaterial);
+    ES(glUniform4fv)(p.matAmbient, 1, m.ambient.data());
+    ES(glUniform4fv)(p.matDiffuse, 1, m.diffuse.data());
+    ES(glUniform4fv)(p.matSpecular, 1, m.specular.data());
+    ES(glUniform4fv)(p.matEmission, 1, m.emission.data());
+    ES(glUniform1f)(p.matShininess, m.shininess);
+    ES(glUniform4fv)(p.sceneAmbient, 1, u.sceneAmbient.data());
+    GLint on[MAX_LIGHTS];
+    float position[MAX_LIGHTS][4], ambient[MAX_LIGHTS][4], diffuse[MAX_LIGHTS][4];
+    float specular[MAX_LIGHTS][4], direction[MAX_LIGHTS][3], params[MAX_LIGHTS][4];
+    float quadratic[MAX_LIGHTS];
+    for (int i = 0; i < MAX_LIGHTS; ++i) {
+        const Light& l = u.lights[i];
+        on[i] = l.enabled;
+        std::copy(l.position.begin(), l.position.end(), position[i]);
+        std::copy(l.ambient.begin(), l.ambient.end(), ambient[i]);
+        std::copy(l.diffuse.begin(), l.diffuse.end(), diffuse[i]);
+        std::copy(l.specular.begin(), l.specular.end(), specular[i]);
+        std::copy(l.spotDirection.begin(), l.spotDirection.end(), direction[i]);
+        params[i][0] = l.spotExponent;
+        params[i][1] = l.spotCutoff == 180
+                           ? -2.0f
+                           : static_cast<float>(std::cos(l.spotCutoff * M_PI / 180.0));
+        params[i][2] = l.constantAttenuation;
+        params[i][3] = l.linearAttenuation;
+        quadratic[i] = l.quadraticAttenuation;
+    }
+    ES(glUniform1iv)(p.lightOn, MAX_LIGHTS, on);
+    ES(glUniform4fv)(p.lightPosition, MAX_LIGHTS, &position[0][0]);
+    ES(glUniform4fv)(p.lightAmbient, MAX_LIGHTS, &ambient[0][0]);
+    ES(glUniform4fv)(p.lightDiffuse, MAX_LIGHTS, &diffuse[0][0]);
+    ES(glUniform4fv)(p.lightSpecular, MAX_LIGHTS, &specular[0][0]);
+    ES(glUniform3fv)(p.spotDirection, MAX_LIGHTS, &direction[0][0]);
+    ES(glUniform4fv)(p.lightParams, MAX_LIGHTS, &params[0][0]);
+    ES(glUniform1fv)(p.lightQuadratic, MAX_LIGHTS, quadratic);
+}
+
 void loadUniforms(Context& c) {
     const Program& p = c.program;
     ES(glUseProgram)(p.program);
@@ -263,43 +303,13 @@ void loadUniforms(Context& c) {
     ES(glUniform1i)(p.sphereT, c.texGenT && c.texGenModeT == GL_SPHERE_MAP);
     if (c.lighting) {
         // One-sided lighting: every face is lit with the front material.
-        const Material& m = c.front;
-        ES(glUniform1i)(p.localViewer, c.localViewer);
-        ES(glUniform1i)(p.colourMaterial, colourMaterialIndex(c));
-        ES(glUniform4fv)(p.matAmbient, 1, m.ambient.data());
-        ES(glUniform4fv)(p.matDiffuse, 1, m.diffuse.data());
-        ES(glUniform4fv)(p.matSpecular, 1, m.specular.data());
-        ES(glUniform4fv)(p.matEmission, 1, m.emission.data());
-        ES(glUniform1f)(p.matShininess, m.shininess);
-        ES(glUniform4fv)(p.sceneAmbient, 1, c.sceneAmbient.data());
-        GLint on[MAX_LIGHTS];
-        float position[MAX_LIGHTS][4], ambient[MAX_LIGHTS][4], diffuse[MAX_LIGHTS][4];
-        float specular[MAX_LIGHTS][4], direction[MAX_LIGHTS][3], params[MAX_LIGHTS][4];
-        float quadratic[MAX_LIGHTS];
-        for (int i = 0; i < MAX_LIGHTS; ++i) {
-            const Light& l = c.lights[i];
-            on[i] = l.enabled;
-            std::copy(l.position.begin(), l.position.end(), position[i]);
-            std::copy(l.ambient.begin(), l.ambient.end(), ambient[i]);
-            std::copy(l.diffuse.begin(), l.diffuse.end(), diffuse[i]);
-            std::copy(l.specular.begin(), l.specular.end(), specular[i]);
-            std::copy(l.spotDirection.begin(), l.spotDirection.end(), direction[i]);
-            params[i][0] = l.spotExponent;
-            params[i][1] = l.spotCutoff == 180
-                               ? -2.0f
-                               : static_cast<float>(std::cos(l.spotCutoff * M_PI / 180.0));
-            params[i][2] = l.constantAttenuation;
-            params[i][3] = l.linearAttenuation;
-            quadratic[i] = l.quadraticAttenuation;
+        const LightingUniforms now{c.lights, c.front, c.sceneAmbient, c.localViewer,
+                                   colourMaterialIndex(c)};
+        if (!c.lightingUploaded || !(now == c.uploadedLighting)) {
+            uploadLighting(p, now);
+            c.uploadedLighting = now;
+            c.lightingUploaded = true;
         }
-        ES(glUniform1iv)(p.lightOn, MAX_LIGHTS, on);
-        ES(glUniform4fv)(p.lightPosition, MAX_LIGHTS, &position[0][0]);
-        ES(glUniform4fv)(p.lightAmbient, MAX_LIGHTS, &ambient[0][0]);
-        ES(glUniform4fv)(p.lightDiffuse, MAX_LIGHTS, &diffuse[0][0]);
-        ES(glUniform4fv)(p.lightSpecular, MAX_LIGHTS, &specular[0][0]);
-        ES(glUniform3fv)(p.spotDirection, MAX_LIGHTS, &direction[0][0]);
-        ES(glUniform4fv)(p.lightParams, MAX_LIGHTS, &params[0][0]);
-        ES(glUniform1fv)(p.lightQuadratic, MAX_LIGHTS, quadratic);
     }
     // A disabled target or an incomplete texture draws untextured, as GL 1.1 says.
     const auto texture = c.textures.find(c.boundTexture);

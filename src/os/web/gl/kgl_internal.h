@@ -51,6 +51,7 @@ struct Light {
     float constantAttenuation = 1;
     float linearAttenuation = 0;
     float quadraticAttenuation = 0;
+    bool operator==(const Light&) const = default;
 };
 
 struct Material {
@@ -59,6 +60,18 @@ struct Material {
     Vec4 specular{0, 0, 0, 1};
     Vec4 emission{0, 0, 0, 1};
     float shininess = 0;
+    bool operator==(const Material&) const = default;
+};
+
+// What the lighting uniforms of the program hold, so that an unchanged set is not sent again
+// (each uniform call is a call into JavaScript in the browser).
+struct LightingUniforms {
+    std::array<Light, MAX_LIGHTS> lights;
+    Material material;
+    Vec4 sceneAmbient;
+    bool localViewer;
+    int colourMaterial;
+    bool operator==(const LightingUniforms&) const = default;
 };
 
 struct Vertex {
@@ -157,6 +170,8 @@ struct Context {
     int callDepth = 0;
 
     detail::Program program{};
+    bool lightingUploaded = false;
+    detail::LightingUniforms uploadedLighting{};
 };
 
 }  // namespace kgl
