@@ -4,8 +4,6 @@
 // runs) and the ratios. With --groups it also times each draw group of a free-play frame.
 #include <GL/gl.h>
 #include <GL/glext.h>
-#include <EGL/egl.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,7 +19,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "fake_control.h"
+#include "bench_system.h"
 #include "game/free_play.h"
 #include "game/overlay.h"
 #include "game/physics.h"
@@ -172,7 +170,7 @@ double timeFrames(const std::function<void()>& frame, int warmup, int frames) {
     for (int i = 0; i < frames; ++i) frame();
     std::chrono::duration<double, std::milli> spent = Clock::now() - start;
     lastCpuMs = (cpuMs() - cpuStart) / frames;
-    fake::clearCalls();  // the call log would otherwise grow for the whole run
+    benchsystem::clearCallLog();  // the call log would otherwise grow for the whole run
     return spent.count() / frames;
 }
 
@@ -236,11 +234,11 @@ Group meshGroup(const char* name, GLuint tex, Mesh& mesh) {
 // The draw groups of a free-play frame with the balls at rest, in the order the scene draws
 // them, each finished on its own so that its cost can be read off.
 void profileGroups(const Options& o) {
-    genQueries = reinterpret_cast<PFNGLGENQUERIESPROC>(eglGetProcAddress("glGenQueries"));
-    beginQuery = reinterpret_cast<PFNGLBEGINQUERYPROC>(eglGetProcAddress("glBeginQuery"));
-    endQuery = reinterpret_cast<PFNGLENDQUERYPROC>(eglGetProcAddress("glEndQuery"));
+    genQueries = reinterpret_cast<PFNGLGENQUERIESPROC>(benchsystem::glProcAddress("glGenQueries"));
+    beginQuery = reinterpret_cast<PFNGLBEGINQUERYPROC>(benchsystem::glProcAddress("glBeginQuery"));
+    endQuery = reinterpret_cast<PFNGLENDQUERYPROC>(benchsystem::glProcAddress("glEndQuery"));
     getQueryUiv =
-        reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(eglGetProcAddress("glGetQueryObjectuiv"));
+        reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(benchsystem::glProcAddress("glGetQueryObjectuiv"));
     GLuint query = 0;
     if (genQueries) genQueries(1, &query);
 
@@ -308,7 +306,7 @@ void profileGroups(const Options& o) {
             getQueryUiv(query, GL_QUERY_RESULT, &n);
             g.rasterized = n;
         }
-        fake::clearCalls();
+        benchsystem::clearCallLog();
     }
     const int frames = o.runs * o.frames;
     for (int f = 0; f < frames + o.warmup; ++f) {
@@ -329,7 +327,7 @@ void profileGroups(const Options& o) {
             }
             if (timed) g.ms.push_back(spent.count());
         }
-        fake::clearCalls();
+        benchsystem::clearCallLog();
     }
     // Each group again with every fragment scissored away: its vertex, clipping and setup work.
     glScissor(0, 0, 1, 1);
@@ -343,7 +341,7 @@ void profileGroups(const Options& o) {
             std::chrono::duration<double, std::milli> spent = Clock::now() - start;
             if (f >= o.warmup) g.geometryMs.push_back(spent.count());
         }
-        fake::clearCalls();
+        benchsystem::clearCallLog();
     }
     glDisable(GL_SCISSOR_TEST);
     const double screen = static_cast<double>(mainWindow.width) * mainWindow.height;
@@ -404,13 +402,10 @@ int main(int argc, char** argv) {
                      texMasa, meshMasad.groups.size());
         return 1;
     }
-    cpu_set_t cpus;
-    CPU_ZERO(&cpus);
-    sched_getaffinity(0, sizeof cpus, &cpus);
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("renderer: %s | %dx%d | cpus allowed: %d | LP_NUM_THREADS: %s\n",
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)), mainWindow.width,
-                mainWindow.height, CPU_COUNT(&cpus), threads ? threads : "(default)");
+                mainWindow.height, benchsystem::allowedCpus(), threads ? threads : "(default)");
 
     if (!o.only.empty()) {
         auto frame = o.only == "menu" ? menuGameFrame : o.only == "rest" ? restFrame : rollingFrame;

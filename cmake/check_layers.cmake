@@ -1,5 +1,5 @@
 # Fails when a source under SOURCE_DIR/src includes a header of a layer it does not build on,
-# or when a game layer includes a backend's own headers (SDL, EGL, src/os/sdl, fake, common).
+# or when a game layer includes a backend's own headers (SDL, EGL, src/os/sdl, sound, fake, common).
 #   cmake -DSOURCE_DIR=<tree> -DTABLE=<layers.cmake> [-DSTAMP=<file>] -P check_layers.cmake
 # TABLE sets LAYERS (every folder of src/ that is a layer) and SEES_<layer> (the folders
 # that layer may include, itself among them).
@@ -7,7 +7,7 @@ cmake_minimum_required(VERSION 3.25)
 include(${TABLE})
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
-set(backend_headers "^(sdl|fake|common)/|^(SDL|EGL)[^/]*[/.]|^fake_")
+set(backend_headers "^(sdl|sound|fake|common)/|^(SDL|EGL)[^/]*[/.]|^fake_")
 set(faults "")
 foreach(layer ${LAYERS})
   file(GLOB_RECURSE files ${SOURCE_DIR}/src/${layer}/*.h ${SOURCE_DIR}/src/${layer}/*.cpp)

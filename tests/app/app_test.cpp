@@ -17,6 +17,7 @@
 #include "game/table.h"
 #include "os/cp1254.h"
 #include "platform/gl_window.h"
+#include "support/fresh_game.h"
 
 namespace {
 
@@ -26,9 +27,7 @@ const char* const CAPTION = "Kinesis 0.01";
 class App : public ::testing::Test {
 protected:
     void SetUp() override {
-        fake::resetAll();
-        mainWindow.~GLWindow();
-        new (&mainWindow) GLWindow();
+        testsupport::freshGame();
         currentMode = MODE_MENU;
         fake::clearCalls();
     }
@@ -264,8 +263,7 @@ TEST_F(App, CloseRequestPostsQuitAndTheShutdownDestroysTheWindow) {
 TEST_F(App, FirstFrameSeesTheLoadingTimeThenEachFrameThePrevious) {
     fake::setPerformanceFrequency(1000000);
     fake::queueCounterReadings({0, 0});
-    mainWindow.~GLWindow();
-    new (&mainWindow) GLWindow();
+    testsupport::renewMainWindow();
     ASSERT_EQ(mainWindow.timer.frameTime, 0.0f);
     // Start-up tick at 2 s, frame ends at 2.25 s and 2.26 s.
     fake::queueCounterReadings({2000000, 2250000, 2260000});

@@ -1,6 +1,7 @@
 // Window classes, windows and the messages they send, the queue, default processing, the
 // display mode, the cursor counter and message boxes, as the game relies on them.
 #include "contract/contract.h"
+#include "support/game_records.h"
 
 namespace contract {
 namespace {
@@ -213,19 +214,11 @@ TEST_F(Messages, DefaultProcessingOfTheGamesOtherMessagesAnswersZero) {
     EXPECT_TRUE(DestroyWindow(w)) << "still alive";
 }
 
-DEVMODEA gameMode(DWORD width, DWORD height, DWORD bits) {
-    DEVMODEA mode{};
-    mode.dmSize = sizeof(DEVMODEA);
-    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
-    mode.dmBitsPerPel = bits;
-    mode.dmPelsWidth = width;
-    mode.dmPelsHeight = height;
-    return mode;
-}
+using testsupport::fullScreenMode;
 
 TEST_F(DisplayMode, TheGamesModeIsTakenAndRestored) {
     ASSERT_NE(makeGameWindow(), nullptr);
-    DEVMODEA mode = gameMode(1024, 768, 32);
+    DEVMODEA mode = fullScreenMode(1024, 768, 32);
     EXPECT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
     EXPECT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);
     EXPECT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL) << "nothing to restore";
@@ -233,7 +226,7 @@ TEST_F(DisplayMode, TheGamesModeIsTakenAndRestored) {
 
 TEST_F(DisplayMode, AModeNoScreenHasIsRefused) {
     ASSERT_NE(makeGameWindow(), nullptr);
-    DEVMODEA mode = gameMode(12345, 6789, 32);
+    DEVMODEA mode = fullScreenMode(12345, 6789, 32);
     EXPECT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_BADMODE);
     EXPECT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);
 }

@@ -18,6 +18,7 @@
 #include "game/scene.h"
 #include "game/table.h"
 #include "platform/gl_window.h"
+#include "support/fresh_game.h"
 
 namespace {
 
@@ -32,9 +33,7 @@ struct Frame {
 class ScenePictures : public ::testing::Test {
 protected:
     void SetUp() override {
-        fake::resetAll();
-        mainWindow.~GLWindow();
-        new (&mainWindow) GLWindow();
+        testsupport::freshGame();
         here_ = std::filesystem::current_path();
         std::filesystem::current_path(KINESIS_BUILD_DIR);
         ASSERT_EQ(startGame(fake::moduleHandle(), W, H, 32, "Kinesis 0.01", "pictures"), 1);

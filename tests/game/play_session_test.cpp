@@ -11,6 +11,7 @@
 #include "game/scene.h"
 #include "game/table.h"
 #include "platform/gl_window.h"
+#include "support/fresh_game.h"
 
 namespace {
 
@@ -19,9 +20,7 @@ constexpr int LEFT = 0, RIGHT = 1;
 class PlaySession : public testing::Test {
 protected:
     void SetUp() override {
-        fake::resetAll();
-        mainWindow.~GLWindow();
-        new (&mainWindow) GLWindow();
+        testsupport::freshGame();
         currentMode = MODE_MENU;
         pointerX = pointerY = 0;
         // The game's pointer starts at the screen cursor: over the free-play button.

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "sdl/sdl_audio_probe.h"
+#include "sound/audio_probe.h"
 
 namespace {
 

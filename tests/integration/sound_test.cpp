@@ -23,7 +23,7 @@
 
 #include "audio/sound_system.h"
 #include "os/fmod.h"
-#include "sdl/sdl_sound_output.h"
+#include "sound/sound_output.h"
 
 namespace {
 

@@ -274,12 +274,7 @@ TEST_F(RealWindow, DisplayModeOfTheScreenSizeIsFullScreenUntilRestored) {
     SDL_Window* sdl = sdlos::sdlWindow(w);
     ASSERT_NE(sdl, nullptr);
 
-    DEVMODEA mode{};
-    mode.dmSize = sizeof mode;
-    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
-    mode.dmBitsPerPel = 32;
-    mode.dmPelsWidth = 1024;
-    mode.dmPelsHeight = 768;
+    DEVMODEA mode = testsupport::fullScreenMode(1024, 768, 32);
     ASSERT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
     // Under a window manager that is SDL's full screen; on a bare X server that already
     // shows the mode, a window covering the screen (nobody there would answer the request).
@@ -481,12 +476,7 @@ void openGameWindow(bool fullScreen) {
                  : nullptr;
     if (!w) _exit(2);
     if (fullScreen) {
-        DEVMODEA mode{};
-        mode.dmSize = sizeof mode;
-        mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
-        mode.dmBitsPerPel = 32;
-        mode.dmPelsWidth = 1024;
-        mode.dmPelsHeight = 768;
+        DEVMODEA mode = testsupport::fullScreenMode(1024, 768, 32);
         if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) _exit(3);
     }
 }

@@ -71,8 +71,11 @@ TEST_F(FakeWindowBackend, FramePpmIsTopRowFirst) {
     glDisable(GL_SCISSOR_TEST);
     const auto path = std::filesystem::temp_directory_path() / "kinesis-fake-frame.ppm";
     ASSERT_TRUE(fake::writeFramePpm(path.string()));
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);  // closed before the remove: Windows refuses an open file
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     std::filesystem::remove(path);
     const std::string header = "P6\n1024 768\n255\n";
     ASSERT_EQ(bytes.size(), header.size() + 1024u * 768u * 3u);

@@ -8,6 +8,7 @@
 #include "fake_control.h"
 #include "os/cp1254.h"
 #include "platform/gl_window.h"
+#include "support/game_records.h"
 
 namespace {
 
@@ -127,13 +128,8 @@ TEST_F(WindowCreation, AsksForTheDisplayModeWithOnlySizeAndDepth) {
     ASSERT_EQ(window.create(nullptr, 800, 600, 16, CAPTION, CLASS_NAME), 1);
     auto mode = fake::lastDisplayMode();
     ASSERT_TRUE(mode.has_value());
-    DEVMODEA expected;
-    std::memset(&expected, 0, sizeof expected);
-    expected.dmSize = 156;
-    expected.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
-    expected.dmBitsPerPel = 16;
-    expected.dmPelsWidth = 800;
-    expected.dmPelsHeight = 600;
+    const DEVMODEA expected = testsupport::fullScreenMode(800, 600, 16);
+    EXPECT_EQ(mode->dmSize, 156);
     EXPECT_EQ(std::memcmp(&*mode, &expected, sizeof expected), 0)
         << "every other member, the refresh rate included, stays zero";
     bool fullScreen = false;

@@ -1,8 +1,12 @@
-// The records the game hands the platform, as Part 3.1 and 3.2 fill them: its window class
-// (with a procedure of the test's own) and its pixel format.
+// The records the game hands the platform, filled as the game fills them: its window class
+// (with a procedure of the test's own), its pixel format and its full-screen display mode.
 #pragma once
 
+#include <cstring>
+
 #include "os/win32.h"
+// After the declarations it fills.
+#include "common/pixel_format.h"
 
 namespace testsupport {
 
@@ -21,15 +25,19 @@ inline WNDCLASSEXA gameWindowClass(const char* name, WNDPROC procedure) {
 }
 
 inline PIXELFORMATDESCRIPTOR gamePixelFormat() {
-    PIXELFORMATDESCRIPTOR pfd{};
-    pfd.nSize = sizeof pfd;
-    pfd.nVersion = 1;
-    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    pfd.iPixelType = PFD_TYPE_RGBA;
-    pfd.cColorBits = 32;
-    pfd.cDepthBits = 24;
-    pfd.iLayerType = PFD_MAIN_PLANE;
-    return pfd;
+    return oscommon::gamePixelFormat<PIXELFORMATDESCRIPTOR>();
+}
+
+// The mode the game asks for: only the size and the depth, every other member zero.
+inline DEVMODEA fullScreenMode(DWORD width, DWORD height, DWORD bitsPerPixel) {
+    DEVMODEA mode;
+    std::memset(&mode, 0, sizeof mode);
+    mode.dmSize = sizeof mode;
+    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+    mode.dmBitsPerPel = bitsPerPixel;
+    mode.dmPelsWidth = width;
+    mode.dmPelsHeight = height;
+    return mode;
 }
 
 }  // namespace testsupport

@@ -2,6 +2,9 @@
 // build of the suites (forced in ahead of each test source).
 #pragma once
 
+// M_PI and the other constants glibc's math.h gives.
+#define _USE_MATH_DEFINES
+
 #include <direct.h>
 #include <io.h>
 

@@ -1,8 +1,6 @@
 // Test backend for device contexts, pixel formats and rendering contexts. Each rendering
-// context is a real OpenGL context on Mesa's surfaceless EGL platform, drawing into a
-// 1024 x 768 pbuffer per device context, so tests can read state and pixels back.
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
+// context is a real OpenGL context (fake_gl_context.h), drawing into a 1024 x 768 surface per
+// device context, so tests can read state and pixels back.
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -10,7 +8,10 @@
 #include <memory>
 
 #include "fake_control.h"
+#include "fake_gl_context.h"
 #include "fake_window_internal.h"
+// After the declarations it fills.
+#include "common/pixel_format.h"
 
 namespace fake {
 namespace {
@@ -23,13 +24,13 @@ struct DcEntry {
     HWND window;
     int pixelFormat = 0;
     PIXELFORMATDESCRIPTOR format{};
-    EGLConfig config = nullptr;
-    EGLSurface surface = EGL_NO_SURFACE;
+    glcontext::Config config = nullptr;
+    glcontext::Surface surface = nullptr;
 };
 
 struct RcEntry {
     HDC dc;
-    EGLContext context;
+    glcontext::Context context;
 };
 
 struct State {
@@ -43,63 +44,14 @@ struct State {
     HDC helperDc = nullptr;
     HGLRC helperRc = nullptr;
 
-    // Contexts and surfaces go back to EGL.
+    // Contexts and surfaces go back to the system.
     void reset();
 };
 
 State& state() { return detail::area<State>(); }
 
-// The EGL display, initialised on first use; EGL_NO_DISPLAY when there is no Mesa.
-EGLDisplay display() {
-    static EGLDisplay d = [] {
-        auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-            eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (!getPlatformDisplay) return EGL_NO_DISPLAY;
-        EGLDisplay candidate =
-            getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        if (candidate == EGL_NO_DISPLAY) return EGL_NO_DISPLAY;
-        EGLint major = 0, minor = 0;
-        if (!eglInitialize(candidate, &major, &minor)) return EGL_NO_DISPLAY;
-        return candidate;
-    }();
-    return d;
-}
-
-// An RGBA8 pbuffer config with at least the depth bits asked for. Deeper colour configs
-// sort first in eglChooseConfig, so the exact channel sizes are checked here.
-EGLConfig chooseConfig(int depthBits) {
-    EGLDisplay d = display();
-    if (d == EGL_NO_DISPLAY) return nullptr;
-    const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
-                                 EGL_OPENGL_BIT,   EGL_RED_SIZE,    8,
-                                 EGL_GREEN_SIZE,   8,               EGL_BLUE_SIZE,
-                                 8,                EGL_DEPTH_SIZE,  depthBits,
-                                 EGL_NONE};
-    EGLConfig configs[128];
-    EGLint count = 0;
-    if (!eglChooseConfig(d, attributes, configs, 128, &count)) return nullptr;
-    EGLConfig best = nullptr;
-    EGLint bestDepth = 0;
-    for (EGLint i = 0; i < count; ++i) {
-        EGLint r, g, b, a, depth, stencil;
-        eglGetConfigAttrib(d, configs[i], EGL_RED_SIZE, &r);
-        eglGetConfigAttrib(d, configs[i], EGL_GREEN_SIZE, &g);
-        eglGetConfigAttrib(d, configs[i], EGL_BLUE_SIZE, &b);
-        eglGetConfigAttrib(d, configs[i], EGL_ALPHA_SIZE, &a);
-        eglGetConfigAttrib(d, configs[i], EGL_DEPTH_SIZE, &depth);
-        eglGetConfigAttrib(d, configs[i], EGL_STENCIL_SIZE, &stencil);
-        if (r != 8 || g != 8 || b != 8 || a != 8 || stencil != 0) continue;
-        if (!best || depth < bestDepth) {  // the smallest depth that satisfies the request
-            best = configs[i];
-            bestDepth = depth;
-        }
-    }
-    return best;
-}
-
 void releaseCurrent() {
-    if (display() != EGL_NO_DISPLAY)
-        eglMakeCurrent(display(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    glcontext::releaseCurrent();
     state().current = nullptr;
 }
 
@@ -108,7 +60,7 @@ void destroyContext(HGLRC rc) {
     auto it = s.rcs.find(rc);
     if (it == s.rcs.end()) return;
     if (s.current == rc) releaseCurrent();
-    eglDestroyContext(display(), it->second.context);
+    glcontext::destroyContext(it->second.context);
     s.rcs.erase(it);
 }
 
@@ -117,7 +69,7 @@ void destroyDc(HDC dc) {
     auto it = s.dcs.find(dc);
     if (it == s.dcs.end()) return;
     if (s.current && s.rcs[s.current].dc == dc) releaseCurrent();
-    if (it->second.surface != EGL_NO_SURFACE) eglDestroySurface(display(), it->second.surface);
+    if (it->second.surface) glcontext::destroySurface(it->second.surface);
     s.dcs.erase(it);
 }
 
@@ -125,9 +77,9 @@ void State::reset() {
     auto& s = *this;
     if (!s.rcs.empty() || !s.dcs.empty()) {
         releaseCurrent();
-        for (auto& [rc, entry] : s.rcs) eglDestroyContext(display(), entry.context);
+        for (auto& [rc, entry] : s.rcs) glcontext::destroyContext(entry.context);
         for (auto& [dc, entry] : s.dcs)
-            if (entry.surface != EGL_NO_SURFACE) eglDestroySurface(display(), entry.surface);
+            if (entry.surface) glcontext::destroySurface(entry.surface);
     }
     s = State{};
 }
@@ -140,7 +92,7 @@ DcEntry* findDc(HDC dc) {
 }  // namespace
 
 bool glContextCurrent() {
-    return state().current != nullptr && eglGetCurrentContext() != EGL_NO_CONTEXT;
+    return state().current != nullptr && glcontext::contextCurrent();
 }
 
 int swapCount() { return state().swaps; }
@@ -155,17 +107,7 @@ bool makeGLCurrent() {
     s.helperRc = nullptr;
     s.helperDc = nullptr;
 
-    static PIXELFORMATDESCRIPTOR format = [] {
-        PIXELFORMATDESCRIPTOR f{};
-        f.nSize = sizeof(PIXELFORMATDESCRIPTOR);
-        f.nVersion = 1;
-        f.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        f.iPixelType = PFD_TYPE_RGBA;
-        f.cColorBits = 32;
-        f.cDepthBits = 24;
-        f.iLayerType = PFD_MAIN_PLANE;
-        return f;
-    }();
+    static const PIXELFORMATDESCRIPTOR format = oscommon::gamePixelFormat<PIXELFORMATDESCRIPTOR>();
     HDC dc = GetDC(nullptr);
     if (!dc) return false;
     int index = ChoosePixelFormat(dc, &format);
@@ -250,7 +192,7 @@ BOOL SwapBuffers(HDC deviceContext) {
     fake::logCall("SwapBuffers(" + ptr(deviceContext) + ")");
     if (auto f = fake::takeFailure("SwapBuffers")) return static_cast<BOOL>(*f);
     if (!fake::findDc(deviceContext)) return FALSE;
-    // A pbuffer has one buffer; what was drawn stays readable after the swap.
+    // The surface keeps what was drawn readable after the swap.
     if (fake::glContextCurrent()) glFinish();
     int number = ++s.swaps;
     if (s.swapHook) {
@@ -266,11 +208,10 @@ HGLRC wglCreateContext(HDC deviceContext) {
     if (auto f = fake::takeFailure("wglCreateContext")) return nullptr;
     fake::DcEntry* dc = fake::findDc(deviceContext);
     if (!dc || !dc->pixelFormat) return nullptr;
-    if (!dc->config) dc->config = fake::chooseConfig(dc->format.cDepthBits);
+    if (!dc->config) dc->config = fake::glcontext::choose(dc->format.cDepthBits);
     if (!dc->config) return nullptr;
-    if (!eglBindAPI(EGL_OPENGL_API)) return nullptr;
-    EGLContext context = eglCreateContext(fake::display(), dc->config, EGL_NO_CONTEXT, nullptr);
-    if (context == EGL_NO_CONTEXT) return nullptr;
+    fake::glcontext::Context context = fake::glcontext::createContext(dc->config);
+    if (!context) return nullptr;
     HGLRC rc = reinterpret_cast<HGLRC>(s.nextRc);
     s.nextRc += 0x10;
     s.rcs.emplace(rc, fake::RcEntry{deviceContext, context});
@@ -288,15 +229,13 @@ BOOL wglMakeCurrent(HDC deviceContext, HGLRC renderContext) {
     auto rc = s.rcs.find(renderContext);
     fake::DcEntry* dc = fake::findDc(deviceContext);
     if (rc == s.rcs.end() || !dc || !dc->pixelFormat) return FALSE;
-    if (!dc->config) dc->config = fake::chooseConfig(dc->format.cDepthBits);
-    if (dc->surface == EGL_NO_SURFACE) {
-        const EGLint size[] = {EGL_WIDTH, fake::SURFACE_WIDTH, EGL_HEIGHT, fake::SURFACE_HEIGHT,
-                               EGL_NONE};
-        dc->surface = eglCreatePbufferSurface(fake::display(), dc->config, size);
-        if (dc->surface == EGL_NO_SURFACE) return FALSE;
+    if (!dc->config) dc->config = fake::glcontext::choose(dc->format.cDepthBits);
+    if (!dc->surface) {
+        dc->surface = fake::glcontext::createSurface(dc->config, fake::SURFACE_WIDTH,
+                                                     fake::SURFACE_HEIGHT);
+        if (!dc->surface) return FALSE;
     }
-    if (!eglMakeCurrent(fake::display(), dc->surface, dc->surface, rc->second.context))
-        return FALSE;
+    if (!fake::glcontext::makeCurrent(dc->surface, rc->second.context)) return FALSE;
     s.current = renderContext;
     return TRUE;
 }

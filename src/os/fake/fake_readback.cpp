@@ -1,5 +1,5 @@
 // Pixels read back from the current context, for tests; the same on either GL part of the
-// test backend (EGL here, the harness's WGL context in the Windows build).
+// test backend (EGL on Linux, WGL on Windows).
 #include <GL/gl.h>
 
 #include <algorithm>

@@ -10,6 +10,7 @@
 
 #include "common/dinput_common.h"
 #include "sdl/sdl_internal.h"
+#include "sdl/sdl_x11.h"
 #include "os/dinput.h"
 
 using oscommon::InputDeviceKind;

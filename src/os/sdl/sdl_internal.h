@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "os/win32.h"
 
@@ -27,6 +28,9 @@ void applyGlAttributes(const GlFormat& format);
 // first use; any other driver (offscreen, kmsdrm, dummy) counts as no display.
 bool displayPresent();
 
+// The live windows, oldest first.
+const std::vector<HWND>& liveWindows();
+
 // The window behind a handle, or null when the handle is not a live window.
 HWND liveWindow(HWND window);
 SDL_Window* sdlWindow(HWND window);
@@ -36,13 +40,17 @@ HWND windowFromSdl(SDL_Window* window);
 // visibility and full-screen state. False (old window kept) when that fails.
 bool recreateWindow(HWND window, const GlFormat& format);
 
+// The display mode (sdl_display_mode.cpp). The hooks that put it back on exit, termination
+// signals and crashes, installed once when video starts.
+void installExitHooks();
+// A termination signal is waiting: restores the mode and ends the process by that signal.
+void serviceSignals();
+// A window is gone: the mode counts as the desktop's once no window is full screen.
+void windowDestroyed();
+
 // Tests: called after each window the backend takes out of full screen to restore the mode,
 // on whichever thread restores it (a crash restores from a thread of its own).
 void setDisplayRestoreProbe(void (*probe)());
-
-// The left, right and middle buttons (SDL masks) as the X server knows them at this moment;
-// false when `window` is not on an X11 display.
-bool serverMouseButtons(SDL_Window* window, Uint32* buttons);
 
 // A message box is up: the main thread sits in it and does not pump messages.
 void setInMessageBox(bool inside);

@@ -1,6 +1,6 @@
 // The process entry: the game is written against WinMain.
 #include "os/win32.h"
-#include "sdl_sound_output.h"
+#include "sound/sound_output.h"
 
 int main() {
     // Library set-up that the start-up would otherwise wait for, on a thread of its own.

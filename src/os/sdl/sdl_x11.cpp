@@ -1,5 +1,7 @@
-// The window manager check asks the X server directly. libX11 is the library SDL's X11
-// driver has loaded already; its few functions are looked up there, as SDL does itself.
+// What the backend asks the X server directly: whether a window manager runs, and the pointer
+// buttons. libX11 is the library SDL's X11 driver has loaded already; its few functions are
+// looked up there, as SDL does itself. Kept apart: Xlib's names (None, Status, Window...)
+// would collide with the platform declarations the other files use.
 #include "sdl/sdl_x11.h"
 
 #include <SDL_syswm.h>
@@ -26,6 +28,8 @@ struct Xlib {
     int (*sync)(Display*, Bool) = nullptr;
     XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
     Window (*defaultRootWindow)(Display*) = nullptr;
+    Bool (*queryPointer)(Display*, Window, Window*, Window*, int*, int*, int*, int*,
+                         unsigned int*) = nullptr;
 
     bool load() {
         if (library) return true;
@@ -39,7 +43,7 @@ struct Xlib {
         if (get(internAtom, "XInternAtom") && get(getWindowProperty, "XGetWindowProperty") &&
             get(freeData, "XFree") && get(sync, "XSync") &&
             get(setErrorHandler, "XSetErrorHandler") &&
-            get(defaultRootWindow, "XDefaultRootWindow"))
+            get(defaultRootWindow, "XDefaultRootWindow") && get(queryPointer, "XQueryPointer"))
             return true;
         SDL_UnloadObject(library);
         library = nullptr;
@@ -75,14 +79,26 @@ std::vector<unsigned long> property(Display* display, Window window, Atom name, 
 }  // namespace
 #endif
 
-bool onBareXServer(SDL_Window* window) {
 #ifdef SDL_VIDEO_DRIVER_X11
+namespace {
+
+// The X display a window lives on, with the table loaded; null off X.
+Display* xDisplay(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 ||
         !x.load())
-        return false;
-    Display* display = info.info.x11.display;
+        return nullptr;
+    return info.info.x11.display;
+}
+
+}  // namespace
+#endif
+
+bool onBareXServer(SDL_Window* window) {
+#ifdef SDL_VIDEO_DRIVER_X11
+    Display* display = xDisplay(window);
+    if (!display) return false;
     const Atom check = x.internAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
     const Atom supported = x.internAtom(display, "_NET_SUPPORTED", False);
     const Atom fullScreen = x.internAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
@@ -107,6 +123,27 @@ bool onBareXServer(SDL_Window* window) {
     return !running;
 #else
     (void)window;
+    return false;
+#endif
+}
+
+bool serverMouseButtons(SDL_Window* window, Uint32* buttons) {
+#ifdef SDL_VIDEO_DRIVER_X11
+    Display* display = buttons ? xDisplay(window) : nullptr;
+    if (!display) return false;
+    Window root, child;
+    int rootX, rootY, windowX, windowY;
+    unsigned int mask = 0;
+    if (!x.queryPointer(display, x.defaultRootWindow(display), &root, &child, &rootX, &rootY,
+                        &windowX, &windowY, &mask))
+        return false;
+    *buttons = ((mask & Button1Mask) ? SDL_BUTTON_LMASK : 0) |
+               ((mask & Button2Mask) ? SDL_BUTTON_MMASK : 0) |
+               ((mask & Button3Mask) ? SDL_BUTTON_RMASK : 0);
+    return true;
+#else
+    (void)window;
+    (void)buttons;
     return false;
 #endif
 }

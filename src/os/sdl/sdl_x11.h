@@ -10,4 +10,8 @@ namespace sdlos {
 // off X (Wayland compositors always take them).
 bool onBareXServer(SDL_Window* window);
 
+// The left, right and middle buttons (SDL masks) as the X server knows them at this moment;
+// false when `window` is not on an X11 display.
+bool serverMouseButtons(SDL_Window* window, Uint32* buttons);
+
 }  // namespace sdlos

@@ -1,4 +1,4 @@
-// The process entry's hooks into the sound layer (sdl_sound.cpp, built for both systems).
+// The process entry's hooks into the sound layer (sound.cpp, built for every system).
 #pragma once
 
 namespace sdlos {

@@ -26,9 +26,9 @@
 #include <vector>
 
 #include "os/fmod.h"
-#include "sdl/sdl_sound_output.h"
+#include "sound/sound_output.h"
 #ifndef _WIN32
-#include "sdl/sdl_audio_probe.h"
+#include "sound/audio_probe.h"
 #endif
 
 namespace {
