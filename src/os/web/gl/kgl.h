@@ -180,5 +180,7 @@ void destroyContext(Context* context);
 // while glContextCurrent() answers true. Calls before that find no context and do nothing, as
 // GL calls without a current context do on Windows.
 void createContextOnFirstUse(bool (*glContextCurrent)());
+// True when the layer has a current context (making it first, as above, when it may).
+bool contextCurrent();
 
 }  // namespace kgl

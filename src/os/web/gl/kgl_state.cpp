@@ -121,6 +121,11 @@ Context* createContext() {
 
 void makeCurrent(Context* c) { detail::current = c; }
 
+bool contextCurrent() {
+    detail::context();
+    return detail::current != nullptr;
+}
+
 void createContextOnFirstUse(bool (*glContextCurrent)()) {
     detail::createOnFirstUse = glContextCurrent;
 }
