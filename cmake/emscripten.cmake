@@ -76,7 +76,7 @@ macro(kinesis_platform_rules)
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sFULL_ES2=0
-    -sEXIT_RUNTIME=0 -sINVOKE_RUN=0 "-sEXPORTED_RUNTIME_METHODS=[callMain]"
+    -sEXIT_RUNTIME=0 -sINVOKE_RUN=0 "-sEXPORTED_RUNTIME_METHODS=[callMain,FS]"
     -sENVIRONMENT=web
     --preload-file ${KINESIS_WEB_DATA_DIR}@/veri
     # It also brings in the runtime's $autoResumeAudioContext and $dynCall that SDL's audio

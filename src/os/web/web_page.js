@@ -24,6 +24,7 @@ mergeInto(LibraryManager.library, {
       window.removeEventListener('keydown', answer, true);
       box.hidden = true;
       Module.boxOpen = false;
+      Module.boxesAnswered = (Module.boxesAnswered || 0) + 1;
     }
     ok.addEventListener('click', answer);
     // Return answers it before the game's own key handling sees the key.

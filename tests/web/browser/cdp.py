@@ -132,10 +132,13 @@ class Browser:
         self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button,
                   buttons=buttons, clickCount=1 if kind != "mouseMoved" else 0)
 
-    def key(self, key, code, vk):
-        for kind in ("rawKeyDown", "keyUp"):
-            self.call("Input.dispatchKeyEvent", type=kind, key=key, code=code,
-                      windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk)
+    def key(self, key, code, vk, hold=0.2):
+        """Down, held for `hold` seconds (the game reads the keys' state once a frame), up."""
+        self.call("Input.dispatchKeyEvent", type="rawKeyDown", key=key, code=code,
+                  windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk)
+        time.sleep(hold)
+        self.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
+                  windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk)
 
     def close(self):
         try:
