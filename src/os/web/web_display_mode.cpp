@@ -20,6 +20,8 @@ namespace weblayer {
 
 void frameShown() {
     swappedSinceLastPeek = true;
+    // The page counts frames (tests, measurements).
+    EM_ASM({ Module.framesShown = (Module.framesShown || 0) + 1; });
     emscripten_sleep(0);
 }
 

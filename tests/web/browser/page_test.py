@@ -158,9 +158,13 @@ def nodata(browser, server):
             st = browser.eval("JSON.stringify([!!Module.boxOpen, !!Module.ended, Module.aborted || ''])")
             return st if (st.startswith("[true") or ",true," in st or not st.endswith('""]')) else None
 
-        st = cdp.wait_for("a dialog or the game's end without data", box_or_end, limit=120)
+        # After the last box the game runs on without its data (or ends): no box for 15 s.
+        try:
+            st = cdp.wait_for("a dialog or the game's end", box_or_end, limit=15)
+        except AssertionError:
+            st = None
         check_no_abort(browser)
-        if not st.startswith("[true"):
+        if not st or not st.startswith("[true"):
             break
         title = browser.eval("document.getElementById('box-title').textContent")
         body = browser.eval("document.getElementById('box-text').textContent")
@@ -185,8 +189,11 @@ def nodata(browser, server):
         answered += 1
         assert answered < 20, "dialogs without end"
     assert answered >= 1, "the game ended without data and without any dialog"
-    # The page goes on: its scripts still run.
-    assert browser.eval("1 + 1") == 2
+    # The page goes on: the game draws frames, or it has ended by itself.
+    if not browser.eval("!!Module.ended"):
+        before = browser.eval("Module.framesShown || 0")
+        cdp.wait_for("frames after the dialogs",
+                     lambda: browser.eval("Module.framesShown || 0") > before + 10, limit=60)
     print("page nodata: ok (%d dialogs, exit code %s)" % (answered, browser.eval("Module.exitCode")))
 
 
