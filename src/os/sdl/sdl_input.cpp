@@ -216,7 +216,11 @@ public:
         if (result != DI_OK) return result;
         if (kind_ == InputDeviceKind::Mouse) {
             // Relative mode keeps counts coming at the screen edge; start from no movement.
+#ifndef __EMSCRIPTEN__
             SDL_SetRelativeMouseMode(SDL_TRUE);
+#endif
+            // (web backend: relative mode is a pointer lock there, and the browser keeps ESC
+            // to leave the lock, so the game would never see it; motion comes without one.)
             SDL_PumpEvents();
             SDL_GetRelativeMouseState(nullptr, nullptr);
             wheel_ = 0;

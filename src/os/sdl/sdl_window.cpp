@@ -177,15 +177,19 @@ void applyGlAttributes(const GlFormat& f) {
 bool displayPresent() {
     if (video != Video::Unknown) return video == Video::Present;
     video = Video::Absent;
+#ifndef __EMSCRIPTEN__
     // Without a display server to talk to SDL would settle for a driver that draws nowhere.
     if (!envSet("SDL_VIDEODRIVER") && !envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY"))
         return false;
+#endif
     // Signals and the last window's close are ours to turn into messages.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
+    // The browser's canvas counts as a display (web backend).
+    if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0 &&
+                    std::strcmp(driver, "emscripten") != 0)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }

@@ -1,0 +1,87 @@
+# What the browser adds to the one build (CMakeLists.txt), configured with `emcmake cmake`
+# (see scripts/build-web): the game over the web backend (src/os/web: the SDL backend's files
+# that work in the browser, plus what differs), our GL 1.1 layer over WebGL, the sound layer
+# over SDL2_mixer and libopenmpt, all linked statically into kinesis.js + kinesis.wasm.
+# KINESIS_WEB_PREFIX holds the third-party libraries (scripts/web-deps);
+# KINESIS_WEB_DATA_DIR the veri/ written by the host-built mkdata, preloaded as a package.
+# The suites run natively: nothing here builds a test.
+
+set(KINESIS_WEB_PREFIX "" CACHE PATH "Third-party libraries built with emscripten")
+set(KINESIS_WEB_DATA_DIR "" CACHE PATH "veri/ written by the host build")
+if(NOT EXISTS "${KINESIS_WEB_PREFIX}/lib/libSDL2.a")
+  message(FATAL_ERROR "KINESIS_WEB_PREFIX (${KINESIS_WEB_PREFIX}) has no libSDL2.a: run scripts/web-deps")
+endif()
+if(NOT EXISTS "${KINESIS_WEB_DATA_DIR}")
+  message(FATAL_ERROR "KINESIS_WEB_DATA_DIR (${KINESIS_WEB_DATA_DIR}) is not a directory")
+endif()
+set(P ${KINESIS_WEB_PREFIX})
+
+# CMake knows no whole-archive link for emcc; wasm-ld takes the usual options.
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE
+    "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+
+add_library(kinesis_web_sdl INTERFACE)
+target_include_directories(kinesis_web_sdl INTERFACE ${P}/include/SDL2 ${P}/include)
+target_link_libraries(kinesis_web_sdl INTERFACE ${P}/lib/libSDL2.a)
+
+add_library(kinesis_sound_libs INTERFACE)
+target_link_libraries(kinesis_sound_libs INTERFACE ${P}/lib/libSDL2_mixer.a ${P}/lib/libopenmpt.a
+                      kinesis_web_sdl)
+add_library(kinesis_fake_gl_libs INTERFACE)
+
+# GL and GLU are our layer (src/os/web/gl); libjpeg from the prefix; no threads in the page.
+add_library(OpenGL::GL INTERFACE IMPORTED)
+target_link_libraries(OpenGL::GL INTERFACE kgl)
+add_library(OpenGL::GLU INTERFACE IMPORTED)
+target_link_libraries(OpenGL::GLU INTERFACE kgl)
+add_library(JPEG::JPEG INTERFACE IMPORTED)
+target_include_directories(JPEG::JPEG INTERFACE ${P}/include)
+target_link_libraries(JPEG::JPEG INTERFACE ${P}/lib/libjpeg.a)
+add_library(Threads::Threads INTERFACE IMPORTED)
+
+# The test backend, the SDL files the web backend replaces (web_*.cpp), the X11 and
+# signal parts, the Linux audio device probe and the Windows parts.
+set(KINESIS_NOT_HERE "/fake/" ".*_wgl\\.cpp$" ".*/audio_probe\\.cpp$"
+    ".*/sdl_x11\\.cpp$" ".*/sdl_display_mode\\.cpp$" ".*/sdl_gl\\.cpp$" ".*/sdl_main\\.cpp$"
+    ".*/sdl_message_box\\.cpp$")
+
+set(KINESIS_REAL_BACKEND web)
+set(KINESIS_CONTRACTS "")
+set(KINESIS_STAND_IN FALSE)
+set(KINESIS_TEST_DATA_DIR ${KINESIS_WEB_DATA_DIR})
+set(KINESIS_TEST_OPTIONS "")
+# Every suite runs natively; in this tree they are not built.
+file(GLOB_RECURSE KINESIS_TESTS_NOT_HERE RELATIVE ${CMAKE_SOURCE_DIR}/tests
+     ${CMAKE_SOURCE_DIR}/tests/*.cpp)
+set(KINESIS_PARTS src/os/web)
+
+function(kinesis_discover target)
+endfunction()
+
+macro(kinesis_backends)
+  # The SDL backend's window, message, input and clock files, and the web files for what
+  # differs: GL contexts through our layer, the display mode, boxes as page dialogs.
+  file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/os/web/web_*.cpp)
+  list(REMOVE_ITEM web_sources ${CMAKE_SOURCE_DIR}/src/os/web/web_main.cpp)
+  add_backend(web FOLDER sdl SOURCES ${OS_COMMON_SOURCES} ${web_sources}
+              LIBS os_sound kinesis_web_sdl kgl)
+  target_include_directories(os_web PUBLIC ${CMAKE_SOURCE_DIR}/src/os/web)
+  set(KINESIS_ENTRY_web ${CMAKE_SOURCE_DIR}/src/os/web/web_main.cpp)
+endmacro()
+
+macro(kinesis_platform_rules)
+  set_target_properties(kinesis PROPERTIES SUFFIX ".js")
+  target_link_options(kinesis PRIVATE
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
+    -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sFULL_ES2=0
+    -sEXIT_RUNTIME=0 -sINVOKE_RUN=0 "-sEXPORTED_RUNTIME_METHODS=[callMain,FS]"
+    -sENVIRONMENT=web
+    --preload-file ${KINESIS_WEB_DATA_DIR}@/veri
+    # It also brings in the runtime's $autoResumeAudioContext and $dynCall that SDL's audio
+    # needs (the usual -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE does not survive make's quoting).
+    --js-library ${CMAKE_SOURCE_DIR}/src/os/web/web_page.js)
+  set_property(TARGET kinesis APPEND PROPERTY LINK_DEPENDS
+               ${CMAKE_SOURCE_DIR}/src/os/web/web_page.js)
+endmacro()

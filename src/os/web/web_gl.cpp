@@ -1,0 +1,182 @@
+// GDI device contexts, pixel formats and WGL rendering contexts in the page: SDL's WebGL 1
+// (OpenGL ES 2) contexts, each with our GL 1.1 layer's state (kgl) beside it.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "kgl.h"
+#include "sdl/sdl_internal.h"
+#include "web_frame.h"
+
+namespace {
+
+std::vector<sdlos::GlFormat> formats;  // chosen formats; a format's index is its position + 1
+std::vector<HGLRC> contexts;
+// The layer's state of each context, and the one current. GL calls without a current context
+// do nothing, as on Windows (the game sets its viewport before it has one).
+struct Layer {
+    HGLRC context;
+    kgl::Context* state;
+};
+std::vector<Layer> layers;
+kgl::Context* currentLayer = nullptr;
+
+kgl::Context* layerOf(HGLRC context) {
+    for (const Layer& l : layers)
+        if (l.context == context) return l.state;
+    return nullptr;
+}
+
+void setCurrentLayer(kgl::Context* state) {
+    currentLayer = state;
+    kgl::makeCurrent(state);
+}
+
+HDC liveDc(HDC deviceContext) {
+    if (!deviceContext) return nullptr;
+    HWND w = sdlos::liveWindow(deviceContext->window);
+    return w && &w->dc == deviceContext ? deviceContext : nullptr;
+}
+
+bool liveContext(HGLRC context) {
+    return context && std::find(contexts.begin(), contexts.end(), context) != contexts.end();
+}
+
+sdlos::GlFormat formatFrom(const PIXELFORMATDESCRIPTOR& pfd) {
+    sdlos::GlFormat f;
+    if (pfd.cRedBits || pfd.cGreenBits || pfd.cBlueBits) {
+        f.red = pfd.cRedBits;
+        f.green = pfd.cGreenBits;
+        f.blue = pfd.cBlueBits;
+    } else if (pfd.cColorBits == 16) {
+        f.red = 5, f.green = 6, f.blue = 5;
+    } else if (pfd.cColorBits == 15) {
+        f.red = f.green = f.blue = 5;
+    } else if (pfd.cColorBits != 0 && pfd.cColorBits <= 8) {
+        f.red = 3, f.green = 3, f.blue = 2;
+    } else {
+        // 24 and 32 both mean 8 bits a channel; 32 counts the unused byte, not alpha.
+        f.red = f.green = f.blue = 8;
+    }
+    f.alpha = pfd.cAlphaBits;
+    f.depth = pfd.cDepthBits;
+    f.stencil = pfd.cStencilBits;
+    if (pfd.cAccumRedBits || pfd.cAccumGreenBits || pfd.cAccumBlueBits || pfd.cAccumAlphaBits) {
+        f.accumRed = pfd.cAccumRedBits;
+        f.accumGreen = pfd.cAccumGreenBits;
+        f.accumBlue = pfd.cAccumBlueBits;
+        f.accumAlpha = pfd.cAccumAlphaBits;
+    } else {
+        f.accumRed = f.accumGreen = f.accumBlue = f.accumAlpha = pfd.cAccumBits / 4;
+    }
+    f.doubleBuffer = (pfd.dwFlags & PFD_DOUBLEBUFFER) != 0;
+    return f;
+}
+
+}  // namespace
+
+HDC GetDC(HWND window) {
+    HWND w = sdlos::liveWindow(window);
+    return w ? &w->dc : nullptr;
+}
+
+int ReleaseDC(HWND window, HDC deviceContext) {
+    // A class with its own device context keeps it for the window's life.
+    HDC dc = liveDc(deviceContext);
+    return dc && dc->window == window ? 1 : 0;
+}
+
+int ChoosePixelFormat(HDC deviceContext, const PIXELFORMATDESCRIPTOR* format) {
+    if (!liveDc(deviceContext) || !format) return 0;
+    if (!(format->dwFlags & PFD_SUPPORT_OPENGL) || format->iPixelType != PFD_TYPE_RGBA) return 0;
+    sdlos::GlFormat f = formatFrom(*format);
+    auto it = std::find(formats.begin(), formats.end(), f);
+    if (it == formats.end()) it = formats.insert(formats.end(), f);
+    return static_cast<int>(it - formats.begin()) + 1;
+}
+
+BOOL SetPixelFormat(HDC deviceContext, int formatIndex, const PIXELFORMATDESCRIPTOR*) {
+    HDC dc = liveDc(deviceContext);
+    if (!dc || formatIndex < 1 || formatIndex > static_cast<int>(formats.size())) return FALSE;
+    HWND w = dc->window;
+    // A window's pixel format is set once.
+    if (w->pixelFormat) return w->pixelFormat == formatIndex ? TRUE : FALSE;
+    const sdlos::GlFormat& f = formats[formatIndex - 1];
+    if (!(f == w->format) && !sdlos::recreateWindow(w, f)) return FALSE;
+    w->pixelFormat = formatIndex;
+    return TRUE;
+}
+
+HGLRC wglCreateContext(HDC deviceContext) {
+    HDC dc = liveDc(deviceContext);
+    if (!dc || !dc->window->pixelFormat) return nullptr;
+    HWND w = dc->window;
+    // SDL makes a new context current; WGL does not, so the previous one comes back.
+    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext previous = SDL_GL_GetCurrentContext();
+    kgl::Context* previousLayer = currentLayer;
+    sdlos::applyGlAttributes(w->format);
+    // The browser gives ES 2 (WebGL 1); our layer draws GL 1.1 on it.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GLContext context = SDL_GL_CreateContext(w->sdl);
+    sdlos::applyGlAttributes(sdlos::GlFormat{});
+    kgl::Context* layer = context ? kgl::createContext() : nullptr;  // with `context` current
+    if (previous) {
+        SDL_GL_MakeCurrent(previousWindow, previous);
+    } else {
+        SDL_GL_MakeCurrent(nullptr, nullptr);
+    }
+    kgl::makeCurrent(previousLayer);
+    if (!context) return nullptr;
+    auto* record = new HGLRC__;
+    record->context = context;
+    layers.push_back({record, layer});
+    contexts.push_back(record);
+    return record;
+}
+
+BOOL wglMakeCurrent(HDC deviceContext, HGLRC renderContext) {
+    if (!renderContext) {
+        SDL_GL_MakeCurrent(nullptr, nullptr);
+        setCurrentLayer(nullptr);
+        return TRUE;
+    }
+    HDC dc = liveDc(deviceContext);
+    if (!dc || !liveContext(renderContext)) return FALSE;
+    if (SDL_GL_MakeCurrent(dc->window->sdl, renderContext->context) != 0) return FALSE;
+    setCurrentLayer(layerOf(renderContext));
+    return TRUE;
+}
+
+BOOL wglDeleteContext(HGLRC renderContext) {
+    if (!liveContext(renderContext)) return FALSE;
+    // The layer's programs and textures go with the ES context they live in.
+    kgl::Context* layer = layerOf(renderContext);
+    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext previous = SDL_GL_GetCurrentContext();
+    if (layer) {
+        if (previous != renderContext->context && previousWindow)
+            SDL_GL_MakeCurrent(previousWindow, renderContext->context);
+        kgl::destroyContext(layer);  // keeps another current layer current
+        if (previous != renderContext->context && previousWindow)
+            SDL_GL_MakeCurrent(previousWindow, previous);
+    }
+    if (currentLayer == layer) setCurrentLayer(nullptr);
+    std::erase_if(layers, [renderContext](const Layer& l) { return l.context == renderContext; });
+    SDL_GL_DeleteContext(renderContext->context);  // releases it first when current
+    contexts.erase(std::find(contexts.begin(), contexts.end(), renderContext));
+    delete renderContext;
+    return TRUE;
+}
+
+BOOL SwapBuffers(HDC deviceContext) {
+    HDC dc = liveDc(deviceContext);
+    if (!dc || !dc->window->pixelFormat) return FALSE;
+    SDL_GL_SwapWindow(dc->window->sdl);
+    // The browser shows the canvas when it has its turn.
+    weblayer::frameShown();
+    return TRUE;
+}

@@ -1,0 +1,227 @@
+"""The page in headless Chromium: a player's visit (menu, hover, free play, a charged stroke,
+the balls rolling, ESC, the music heard), and the start without data (the boxes come as
+dialogs, are answered, and the page goes on).
+
+    page_test.py FOLDER [play|nodata ...]     FOLDER: scripts/build-web's kinesis-0.01-web
+"""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+import screen as S  # noqa: E402
+
+# Every node that reaches the speakers also feeds an analyser, so the test hears the mix.
+AUDIO_TAP = r"""
+(function () {
+  var connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target) {
+    var ctx = this.context;
+    if (target === ctx.destination) {
+      if (!ctx.__analyser) { ctx.__analyser = ctx.createAnalyser(); ctx.__analyser.fftSize = 2048; }
+      window.__analyser = ctx.__analyser;
+      connect.call(this, ctx.__analyser);
+    }
+    return connect.apply(this, arguments);
+  };
+})();
+"""
+
+LOUDNESS = r"""
+(function () {
+  var a = window.__analyser;
+  if (!a) return -1;
+  var d = new Float32Array(a.fftSize);
+  a.getFloatTimeDomainData(d);
+  var m = 0;
+  for (var i = 0; i < d.length; i++) m = Math.max(m, Math.abs(d[i]));
+  return m;
+})()
+"""
+
+
+def open_page(browser, server, query):
+    browser.call("Emulation.setDeviceMetricsOverride", width=1024, height=768,
+                 deviceScaleFactor=1, mobile=False)
+    browser.call("Page.addScriptToEvaluateOnNewDocument", source=AUDIO_TAP)
+    browser.call("Page.navigate", url=server.url("index.html?" + query))
+
+    def started():
+        st = browser.eval("window.Module ? JSON.stringify([Module.started, Module.aborted || null]) : null")
+        if st and '"' in st.split(",")[1]:
+            raise AssertionError("the game aborted: " + st)
+        return st and st.startswith("[true")
+
+    cdp.wait_for("the game's start on the page", started, limit=180)
+
+
+def check_no_abort(browser):
+    aborted = browser.eval("window.Module && Module.aborted || ''")
+    assert not aborted, "the game aborted: %s" % aborted
+
+
+def play(browser, server):
+    open_page(browser, server, "autostart")
+    sc = S.Screen(browser)
+    text = "(%s) || (%s)" % (S.WHITE, S.RED_TEXT)
+
+    def shows_menu():
+        s = sc.shot()
+        return (sc.count(s, S.FREE_PLAY_BUTTON, text) > 300 and
+                sc.count(s, S.EXIT_BUTTON, text) > 300) and s
+
+    menu = cdp.wait_for("the menu (both buttons with their texts)", shows_menu, limit=180)
+    check_no_abort(browser)
+
+    # The game's pointer follows the mouse's motion (scaled). Far up and left pins it in the
+    # corner; then small steps along the line to the free-play button pass over it, whatever
+    # the scale.
+    browser.mouse("mouseMoved", 1023, 767)
+    x, y = 1023, 767
+    for _ in range(24):
+        x, y = max(0, x - 50), max(0, y - 38)
+        browser.mouse("mouseMoved", x, y)
+    time.sleep(0.5)
+    hovered = None
+    for _ in range(30):
+        x, y = x + 23, y + 10
+        browser.mouse("mouseMoved", x, y)
+        time.sleep(0.2)
+        s = sc.shot()
+        if sc.count(s, S.FREE_PLAY_BUTTON, S.RED_TEXT) > 300:
+            hovered = s
+            break
+    assert hovered, "the free-play button never turned red under the pointer"
+    assert sc.count(hovered, S.EXIT_BUTTON, S.RED_TEXT) < 30, "the exit button is red too"
+
+    # A click enters free play.
+    browser.mouse("mousePressed", x, y, "left", 1)
+    time.sleep(0.15)
+    browser.mouse("mouseReleased", x, y, "left", 0)
+
+    def free_play():
+        s = sc.shot()
+        return (sc.count(s, S.FREE_PLAY_TITLE, S.WHITE) > 200 and
+                sc.count(s, S.FREE_PLAY_LINES, S.WHITE) > 200 and
+                sc.count(s, S.FREE_PLAY_BUTTON, S.RED_TEXT) < 30) and s
+
+    fp = cdp.wait_for("free play after the click", free_play, limit=30)
+    assert sc.bar_end(fp) == S.POWER_BAR[0], "a power bar before any charge"
+
+    # Holding the right button charges: the bar grows.
+    browser.mouse("mousePressed", x, y, "right", 2)
+
+    def bar_beyond(limit):
+        def probe():
+            s = sc.shot()
+            return sc.bar_end(s) > limit and s
+        return probe
+
+    c1 = cdp.wait_for("the power bar while charging", bar_beyond(60), limit=30)
+    end1 = sc.bar_end(c1)
+    c2 = cdp.wait_for("the bar growing past %d" % end1, bar_beyond(end1), limit=30)
+
+    # Releasing strikes: the bar goes and the view changes.
+    browser.mouse("mouseReleased", x, y, "right", 0)
+
+    def overview():
+        s = sc.shot()
+        return sc.bar_end(s) == S.POWER_BAR[0] and sc.difference(c2, s) > 20000 and s
+
+    rolling = cdp.wait_for("the stroke (bar gone, view changed)", overview, limit=30)
+
+    # The balls roll: the scene keeps changing from one picture to the next.
+    def moving():
+        s = sc.shot()
+        return sc.difference(rolling, s) > 500 and s
+
+    cdp.wait_for("the balls rolling", moving, limit=30)
+
+    # The music is heard.
+    loud = cdp.wait_for("a signal at the WebAudio analyser",
+                        lambda: (lambda v: v > 0.01 and v)(browser.eval(LOUDNESS)), limit=60)
+    print("page: music peak %.3f" % loud)
+
+    # ESC goes back to the menu.
+    browser.key("Escape", "Escape", 27)
+    cdp.wait_for("the menu after ESC", shows_menu, limit=30)
+    check_no_abort(browser)
+    print("page play: ok")
+
+
+def nodata(browser, server):
+    open_page(browser, server, "autostart&nodata")
+    answered = 0
+    while True:
+        def box_or_end():
+            st = browser.eval("JSON.stringify([!!Module.boxOpen, !!Module.ended, Module.aborted || ''])")
+            return st if (st.startswith("[true") or ",true," in st or not st.endswith('""]')) else None
+
+        # After the last box the game runs on without its data (or ends): no box for 15 s.
+        try:
+            st = cdp.wait_for("a dialog or the game's end", box_or_end, limit=15)
+        except AssertionError:
+            st = None
+        check_no_abort(browser)
+        if not st or not st.startswith("[true"):
+            break
+        title = browser.eval("document.getElementById('box-title').textContent")
+        body = browser.eval("document.getElementById('box-text').textContent")
+        assert title and body, "an empty dialog"
+        assert not browser.eval("document.getElementById('box').hidden"), "the dialog is hidden"
+        print("page nodata: dialog %r: %r" % (title, body))
+        # Answered alternately by a click on OK and by Return.
+        if answered % 2 == 0:
+            r = browser.eval("(function(){var b=document.getElementById('box-ok').getBoundingClientRect();"
+                             "return [b.x + b.width / 2, b.y + b.height / 2];})()")
+            at = browser.eval("(function(){var e=document.elementFromPoint(%f,%f);return e&&e.id;})()"
+                              % (r[0], r[1]))
+            assert at == "box-ok", "the OK button is not on top at its place (%r is)" % at
+            browser.mouse("mouseMoved", r[0], r[1])
+            browser.mouse("mousePressed", r[0], r[1], "left", 1)
+            browser.mouse("mouseReleased", r[0], r[1], "left", 0)
+        else:
+            browser.key("Enter", "Enter", 13)
+        # The next box may follow at once: the count of answers tells this one's.
+        cdp.wait_for("the dialog's answer",
+                     lambda: browser.eval("Module.boxesAnswered || 0") > answered, limit=30)
+        answered += 1
+        assert answered < 20, "dialogs without end"
+    assert answered >= 1, "the game ended without data and without any dialog"
+    # The page goes on: the game draws frames, or it has ended by itself.
+    if not browser.eval("!!Module.ended"):
+        before = browser.eval("Module.framesShown || 0")
+        cdp.wait_for("frames after the dialogs",
+                     lambda: browser.eval("Module.framesShown || 0") > before + 10, limit=60)
+    print("page nodata: ok (%d dialogs, exit code %s)" % (answered, browser.eval("Module.exitCode")))
+
+
+CASES = {"play": play, "nodata": nodata}
+
+
+def main():
+    folder = sys.argv[1]
+    names = sys.argv[2:] or list(CASES)
+    if not os.path.isfile(os.path.join(folder, "kinesis.wasm")):
+        print("page_test: %s has no kinesis.wasm (run scripts/build-web)" % folder)
+        return 1
+    failed = 0
+    for name in names:
+        server = cdp.Server(folder)
+        browser = cdp.Browser()
+        try:
+            CASES[name](browser, server)
+        except AssertionError as e:
+            failed += 1
+            print("page %s: FAILED: %s" % (name, e))
+            for line in browser.console()[-15:]:
+                print("  console: " + line)
+        finally:
+            browser.close()
+            server.close()
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,93 @@
+"""Reading the game's screen from screenshots of the page. The canvas fills a 1024 x 768
+viewport, so a pixel of the picture is a pixel of the game. The layout and colours are those
+of the Xvfb end-to-end tests (tests/e2e/lib_xvfb.sh). The page decodes the PNG itself (into a
+2D canvas of its own), and counts there: a shot stays in the page under a name."""
+import json
+
+FREE_PLAY_BUTTON = (350, 220, 450, 60)
+EXIT_BUTTON = (350, 380, 450, 60)
+FREE_PLAY_TITLE = (50, 16, 230, 90)
+FREE_PLAY_LINES = (610, 20, 390, 85)
+POWER_BAR = (50, 700, 900, 40)
+SCENE_VIEW = (0, 120, 1024, 560)
+
+# Conditions on a pixel's r, g, b (JavaScript).
+WHITE = "r > 240 && g > 240 && b > 240"
+RED_TEXT = "r > 200 && g < 150 && b < 160 && r - g > 100"
+BAR_RED = "r > 180 && r < 225 && g < 30 && b < 30"
+
+HELPERS = r"""
+window.__shots = window.__shots || {};
+window.__decode = function (name, b64) {
+  return new Promise(function (done, fail) {
+    var img = new Image();
+    img.onload = function () {
+      var c = document.createElement('canvas');
+      c.width = img.width; c.height = img.height;
+      var g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      window.__shots[name] = g.getImageData(0, 0, img.width, img.height);
+      done([img.width, img.height]);
+    };
+    img.onerror = function () { fail('screenshot did not decode'); };
+    img.src = 'data:image/png;base64,' + b64;
+  });
+};
+window.__count = function (name, x0, y0, w, h, cond) {
+  var s = window.__shots[name], d = s.data, n = 0, f = new Function('r', 'g', 'b', 'return ' + cond);
+  for (var y = y0; y < y0 + h; y++)
+    for (var x = x0; x < x0 + w; x++) {
+      var i = (y * s.width + x) * 4;
+      if (f(d[i], d[i + 1], d[i + 2])) n++;
+    }
+  return n;
+};
+window.__barEnd = function (name, x0, y0, w, h, cond) {
+  var s = window.__shots[name], d = s.data, end = x0, y = y0 + (h >> 1);
+  var f = new Function('r', 'g', 'b', 'return ' + cond);
+  for (var x = x0; x < x0 + w; x++) {
+    var i = (y * s.width + x) * 4;
+    if (f(d[i], d[i + 1], d[i + 2])) end = x + 1;
+  }
+  return end;
+};
+window.__diff = function (a, b, x0, y0, w, h, fuzz) {
+  var p = window.__shots[a].data, q = window.__shots[b].data, W = window.__shots[a].width, n = 0;
+  for (var y = y0; y < y0 + h; y++)
+    for (var x = x0; x < x0 + w; x++) {
+      var i = (y * W + x) * 4;
+      if (Math.abs(p[i] - q[i]) > fuzz || Math.abs(p[i + 1] - q[i + 1]) > fuzz ||
+          Math.abs(p[i + 2] - q[i + 2]) > fuzz) n++;
+    }
+  return n;
+};
+"""
+
+
+class Screen:
+    def __init__(self, browser):
+        self.b = browser
+        self.b.eval(HELPERS)
+        self.n = 0
+
+    def shot(self, name=None):
+        self.n += 1
+        name = name or "shot%d" % self.n
+        png = self.b.call("Page.captureScreenshot", format="png")["data"]
+        self.b.eval(HELPERS)  # a reload forgets them
+        size = self.b.eval("window.__decode(%s, %s)" % (json.dumps(name), json.dumps(png)))
+        if size != [1024, 768]:
+            raise AssertionError("the screenshot is %r, not 1024 x 768" % (size,))
+        return name
+
+    def count(self, name, rect, cond):
+        return self.b.eval("window.__count(%s, %d, %d, %d, %d, %s)" %
+                           ((json.dumps(name),) + tuple(rect) + (json.dumps(cond),)))
+
+    def bar_end(self, name):
+        return self.b.eval("window.__barEnd(%s, %d, %d, %d, %d, %s)" %
+                           ((json.dumps(name),) + POWER_BAR + (json.dumps(BAR_RED),)))
+
+    def difference(self, a, b, rect=SCENE_VIEW, fuzz=20):
+        return self.b.eval("window.__diff(%s, %s, %d, %d, %d, %d, %d)" %
+                           ((json.dumps(a), json.dumps(b)) + tuple(rect) + (fuzz,)))
