@@ -10,7 +10,6 @@
 
 namespace {
 
-std::vector<sdlos::GlFormat> formats;  // chosen formats; a format's index is its position + 1
 std::vector<HGLRC> contexts;
 HGLRC currentContext = nullptr;
 HWND currentWindow = nullptr;
@@ -125,83 +124,14 @@ void presentFrame(HWND window, HGLRC context, const FrameBufferCalls& gl) {
     if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
-HDC liveDc(HDC deviceContext) {
-    if (!deviceContext) return nullptr;
-    HWND w = sdlos::liveWindow(deviceContext->window);
-    return w && &w->dc == deviceContext ? deviceContext : nullptr;
-}
-
 bool liveContext(HGLRC context) {
     return context && std::find(contexts.begin(), contexts.end(), context) != contexts.end();
 }
 
-sdlos::GlFormat formatFrom(const PIXELFORMATDESCRIPTOR& pfd) {
-    sdlos::GlFormat f;
-    if (pfd.cRedBits || pfd.cGreenBits || pfd.cBlueBits) {
-        f.red = pfd.cRedBits;
-        f.green = pfd.cGreenBits;
-        f.blue = pfd.cBlueBits;
-    } else if (pfd.cColorBits == 16) {
-        f.red = 5, f.green = 6, f.blue = 5;
-    } else if (pfd.cColorBits == 15) {
-        f.red = f.green = f.blue = 5;
-    } else if (pfd.cColorBits != 0 && pfd.cColorBits <= 8) {
-        f.red = 3, f.green = 3, f.blue = 2;
-    } else {
-        // 24 and 32 both mean 8 bits a channel; 32 counts the unused byte, not alpha.
-        f.red = f.green = f.blue = 8;
-    }
-    f.alpha = pfd.cAlphaBits;
-    f.depth = pfd.cDepthBits;
-    f.stencil = pfd.cStencilBits;
-    if (pfd.cAccumRedBits || pfd.cAccumGreenBits || pfd.cAccumBlueBits || pfd.cAccumAlphaBits) {
-        f.accumRed = pfd.cAccumRedBits;
-        f.accumGreen = pfd.cAccumGreenBits;
-        f.accumBlue = pfd.cAccumBlueBits;
-        f.accumAlpha = pfd.cAccumAlphaBits;
-    } else {
-        f.accumRed = f.accumGreen = f.accumBlue = f.accumAlpha = pfd.cAccumBits / 4;
-    }
-    f.doubleBuffer = (pfd.dwFlags & PFD_DOUBLEBUFFER) != 0;
-    return f;
-}
-
 }  // namespace
 
-HDC GetDC(HWND window) {
-    HWND w = sdlos::liveWindow(window);
-    return w ? &w->dc : nullptr;
-}
-
-int ReleaseDC(HWND window, HDC deviceContext) {
-    // A class with its own device context keeps it for the window's life.
-    HDC dc = liveDc(deviceContext);
-    return dc && dc->window == window ? 1 : 0;
-}
-
-int ChoosePixelFormat(HDC deviceContext, const PIXELFORMATDESCRIPTOR* format) {
-    if (!liveDc(deviceContext) || !format) return 0;
-    if (!(format->dwFlags & PFD_SUPPORT_OPENGL) || format->iPixelType != PFD_TYPE_RGBA) return 0;
-    sdlos::GlFormat f = formatFrom(*format);
-    auto it = std::find(formats.begin(), formats.end(), f);
-    if (it == formats.end()) it = formats.insert(formats.end(), f);
-    return static_cast<int>(it - formats.begin()) + 1;
-}
-
-BOOL SetPixelFormat(HDC deviceContext, int formatIndex, const PIXELFORMATDESCRIPTOR*) {
-    HDC dc = liveDc(deviceContext);
-    if (!dc || formatIndex < 1 || formatIndex > static_cast<int>(formats.size())) return FALSE;
-    HWND w = dc->window;
-    // A window's pixel format is set once.
-    if (w->pixelFormat) return w->pixelFormat == formatIndex ? TRUE : FALSE;
-    const sdlos::GlFormat& f = formats[formatIndex - 1];
-    if (!(f == w->format) && !sdlos::recreateWindow(w, f)) return FALSE;
-    w->pixelFormat = formatIndex;
-    return TRUE;
-}
-
 HGLRC wglCreateContext(HDC deviceContext) {
-    HDC dc = liveDc(deviceContext);
+    HDC dc = sdlos::liveDc(deviceContext);
     if (!dc || !dc->window->pixelFormat) return nullptr;
     HWND w = dc->window;
     // SDL makes a new context current; WGL does not, so the previous one comes back.
@@ -229,7 +159,7 @@ BOOL wglMakeCurrent(HDC deviceContext, HGLRC renderContext) {
         currentWindow = nullptr;
         return TRUE;
     }
-    HDC dc = liveDc(deviceContext);
+    HDC dc = sdlos::liveDc(deviceContext);
     if (!dc || !liveContext(renderContext)) return FALSE;
     // The swap interval stays the driver's: the game never sets one.
     if (SDL_GL_MakeCurrent(dc->window->sdl, renderContext->context) != 0) return FALSE;
@@ -249,7 +179,7 @@ BOOL wglDeleteContext(HGLRC renderContext) {
 }
 
 BOOL SwapBuffers(HDC deviceContext) {
-    HDC dc = liveDc(deviceContext);
+    HDC dc = sdlos::liveDc(deviceContext);
     if (!dc || !dc->window->pixelFormat) return FALSE;
     const bool current = currentContext && currentWindow == dc->window &&
                          SDL_GL_GetCurrentWindow() == dc->window->sdl;

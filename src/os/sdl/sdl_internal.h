@@ -33,6 +33,8 @@ const std::vector<HWND>& liveWindows();
 
 // The window behind a handle, or null when the handle is not a live window.
 HWND liveWindow(HWND window);
+// The device context itself while its window lives; null otherwise.
+HDC liveDc(HDC deviceContext);
 SDL_Window* sdlWindow(HWND window);
 HWND windowFromSdl(SDL_Window* window);
 
