@@ -44,6 +44,9 @@ void setDisplayRestoreProbe(void (*)()) {}
 
 void setInMessageBox(bool) {}
 
+// The canvas is the mode's own size: no scaled mode to map a point into.
+void screenToFrame(int*, int*) {}
+
 }  // namespace sdlos
 
 LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD) {
