@@ -48,8 +48,10 @@ xvfb_start 1024x768x24
 wm_start
 game_start
 win=$(wait_for_window "Kinesis 0.01") || fail "no window titled Kinesis 0.01"
-[ "$(window_size "$win")" = 1024x768 ] || fail "window is $(window_size "$win"), not 1024x768"
-[ "$(window_position "$win")" = 0,0 ] || fail "window is at $(window_position "$win"), not 0,0"
+# The manager maps the window first and makes it full screen after: wait for that to settle.
+full_screen_window() { [ "$(window_size "$win")" = 1024x768 ] && [ "$(window_position "$win")" = 0,0 ]; }
+wait_until 30 full_screen_window ||
+    fail "window is $(window_size "$win") at $(window_position "$win"), not 1024x768 at 0,0"
 # The manager asks with WM_DELETE_WINDOW only of a window that says it takes part in it;
 # otherwise it would kill the client.
 case $(xprop -id "$win" WM_PROTOCOLS) in
@@ -73,10 +75,8 @@ xvfb_start 1024x768x24
 game_start
 win=$(wait_for_window "Kinesis 0.01") || fail "no window without a window manager"
 dismiss_boxes >/dev/null
-[ "$(window_size "$win")" = 1024x768 ] ||
-    fail "window is $(window_size "$win") without a window manager, not 1024x768"
-[ "$(window_position "$win")" = 0,0 ] ||
-    fail "window is at $(window_position "$win") without a window manager, not 0,0"
+wait_until 30 full_screen_window ||
+    fail "window is $(window_size "$win") at $(window_position "$win") without a window manager, not 1024x768 at 0,0"
 # The bottom row is drawn: in the menu the table and the room fill it with colour.
 wait_until 30 shows_menu bare || fail "no menu without a window manager"
 lit=$(_e2e_convert "$SHOT" -crop 1024x1+0+767 -threshold 2% -format '%[fx:mean]' info:)
@@ -123,7 +123,7 @@ xvfb_start 1280x1024x24
 game_start
 win=$(wait_for_window "Kinesis 0.01") || fail "no window on the larger screen"
 covers_screen() { [ "$(window_size "$win")" = 1280x1024 ]; }
-wait_until 10 covers_screen || fail "window is $(window_size "$win") on a 1280x1024 screen"
+wait_until 30 covers_screen || fail "window is $(window_size "$win") on a 1280x1024 screen"
 [ "$(window_position "$win")" = 0,0 ] || fail "window is at $(window_position "$win") on a 1280x1024 screen"
 dismiss_boxes >/dev/null
 game_running || fail "the game ended by itself on the larger screen"
