@@ -131,23 +131,7 @@ echo "ok: installed into $dir with both shortcuts and the uninstall key"
 IFS='|' read -r lnk_target lnk_dir _ <<<"$(w "$lnktool" "$(w winepath -w "$(links | grep '/Start Menu/')")")"
 [ -n "$lnk_dir" ] || fail "the Start-menu shortcut has no working folder"
 mkdir -p "$E2E_TMP/elsewhere/veri"  # a decoy: the game must not read the caller's folder
-cat >"$E2E_TMP/shortcut" <<'SCRIPT'
-#!/bin/bash
-wine start /wait /d "$LNK_DIR" "$LNK_TARGET" &
-pid=$!
-trap 'kill -TERM $pid 2>/dev/null; wait $pid; exit $?' TERM INT HUP
-(
-    for i in $(seq 1 300); do
-        id=$(xdotool search --onlyvisible --name '^Kinesis 0\.01$' 2>/dev/null | head -n 1)
-        if [ -n "$id" ]; then sleep 0.5; xdotool windowfocus "$id" 2>/dev/null; exit 0; fi
-        kill -0 $pid 2>/dev/null || exit 0
-        sleep 0.1
-    done
-) &
-wait $pid
-exit $?
-SCRIPT
-chmod +x "$E2E_TMP/shortcut"
+wine_launcher "$E2E_TMP/shortcut" 'start /wait /d "$LNK_DIR" "$LNK_TARGET"'
 LNK_DIR=$lnk_dir LNK_TARGET=$lnk_target game_start "$E2E_TMP/elsewhere" "$E2E_TMP/shortcut"
 wait_for_window "Kinesis 0.01" 60 >/dev/null || fail "no window from the shortcut"
 wait_until 30 shows_menu installed-menu || fail "the shortcut's game shows no menu"

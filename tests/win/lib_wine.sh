@@ -47,22 +47,14 @@ wine_answer_boxes() {
     answer_boxes wine_boxes "${1:-3}" 900 "0.3 0.2 0.5"
 }
 
-# wine_unpack ZIP DIR: unpacks the zip into DIR and puts beside kinesis.exe a command
-# `kinesis` that plays it under Wine (what lib_xvfb's game_start runs). The X server has no
-# window manager, so that command hands the window the input focus once it shows; Wine
-# activates a window (and DirectInput acquires its devices) only with the focus.
-wine_unpack() {
-    local zip=$1 dir=$2
-    rm -rf "$dir"
-    mkdir -p "$dir"
-    unzip -q "$zip" -d "$dir" || fail "cannot unpack $zip"
-    local game
-    game=$(dirname "$(find "$dir" -name kinesis.exe | head -n 1)")
-    [ -f "$game/kinesis.exe" ] || fail "no kinesis.exe in $zip"
-    cat >"$game/kinesis" <<'SCRIPT'
-#!/bin/bash
-here=$(cd "$(dirname "$0")" && pwd)
-wine "$here/kinesis.exe" &
+# wine_launcher FILE ARGS: writes FILE, a command that runs `wine ARGS` (shell words, expanded
+# when it runs; $here is FILE's folder) and gives the game's window the focus once it is up.
+wine_launcher() {
+    {
+        echo '#!/bin/bash'
+        echo 'here=$(cd "$(dirname "$0")" && pwd)'
+        echo "wine $2 &"
+        cat <<'SCRIPT'
 pid=$!
 trap 'kill -TERM $pid 2>/dev/null; wait $pid; exit $?' TERM INT HUP
 (
@@ -77,6 +69,22 @@ trap 'kill -TERM $pid 2>/dev/null; wait $pid; exit $?' TERM INT HUP
 wait $pid
 exit $?
 SCRIPT
-    chmod +x "$game/kinesis"
+    } >"$1"
+    chmod +x "$1"
+}
+
+# wine_unpack ZIP DIR: unpacks the zip into DIR and puts beside kinesis.exe a command
+# `kinesis` that plays it under Wine (what lib_xvfb's game_start runs). The X server has no
+# window manager, so that command hands the window the input focus once it shows; Wine
+# activates a window (and DirectInput acquires its devices) only with the focus.
+wine_unpack() {
+    local zip=$1 dir=$2
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    unzip -q "$zip" -d "$dir" || fail "cannot unpack $zip"
+    local game
+    game=$(dirname "$(find "$dir" -name kinesis.exe | head -n 1)")
+    [ -f "$game/kinesis.exe" ] || fail "no kinesis.exe in $zip"
+    wine_launcher "$game/kinesis" '"$here/kinesis.exe"'
     echo "$game"
 }
