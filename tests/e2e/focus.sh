@@ -13,27 +13,33 @@ end_other() {
 }
 trap 'end_other; _e2e_cleanup' EXIT
 
-# table_difference FILE1 FILE2: pixels of the table and floor (below the overlay's boxes,
-# above the bar) that differ; the lit walls above change with time by themselves.
-table_difference() {
-    _e2e_convert "$1" "$2" -crop 1024x280+0+400 +repage miff:- |
-        { compare -metric AE -fuzz 8% - null: 2>&1 || true; } | awk '{ print int($1) }'
-}
-
 activate() {  # activate WINDOW: through the window manager, as a click on it would
     xdotool windowactivate --sync "$1" >/dev/null 2>&1 || fail "could not activate window $1"
     sleep 0.15  # a few game frames, so that the game polls its devices with the new focus
 }
 
-# leave_and_return ACTION: activates the other window, does ACTION there with the pointer
-# over it, and activates the game again.
+# front_again NAME: the game activated until it shows free play (the shot in SHOT, NAME.png).
+# Full screen, the game minimises itself a moment after it loses the focus; when that comes
+# after an activation, the game is minimised again, and a player would click it once more.
+front_again() {
+    local i
+    for i in 1 2 3 4 5; do
+        activate "$game"
+        wait_until 4 shows_free_play "$1" && return 0
+    done
+    echo "the game's window: $(xprop -id "$game" WM_STATE _NET_WM_STATE 2>&1 | tr '\n' ' ')" >&2
+    return 1
+}
+
+# leave_and_return ACTION NAME: activates the other window, does ACTION there with the
+# pointer over it, and brings the game back in front (its first shot there: NAME.png).
 leave_and_return() {
     activate "$other"
     xdotool mousemove 512 384
     sleep 0.1  # the motion reaches the other window before the action
     $1
     sleep 0.1  # and the action before the focus goes back
-    activate "$game"
+    front_again "$2" || fail "the game did not come back in front"
     sleep 0.5  # frames in front again, in which a stroke or a charge would begin
 }
 
@@ -57,21 +63,20 @@ other=$(wait_for_window "xmessage") || fail "the other window did not appear"
 # through the menu after a charge). A stroke fails the test whenever it comes.
 charge_checked=
 for attempt in 1 2 3 4 5; do
-    activate "$game"
     # Full screen, the game is minimised while another window has the focus: it is seen
     # back in front before each reading.
-    wait_until 20 shows_free_play before || fail "the game did not come back in front"
+    front_again before || fail "the game did not come back in front"
     before=$SHOT
     xdotool mousedown 3
     sleep 0.15  # a few frames of charge
-    leave_and_return "xdotool mouseup 3"
-    wait_until 20 shows_free_play back1 || fail "the game did not come back in front"
+    leave_and_return "xdotool mouseup 3" back0
+    front_again back1 || fail "the game did not stay in front"
     back1=$SHOT
     sleep 1  # the time in which a charge that went on would show
     back2=$(shot back2)
     # A stroke turns the view to the overview; a press the game saw leaves the power shown.
     changed=$(table_difference "$before" "$back2") && [ -n "$changed" ] || fail "no reading of the screen"
-    [ "$changed" -lt 20000 ] || fail "the release in the other window struck ($changed pixels changed)"
+    [ "$changed" -lt 10000 ] || fail "the release in the other window struck ($changed pixels changed)"
     left=$(bar_end "$back1")
     if [ "$left" -le 60 ]; then
         echo "no charge before the focus went (attempt $attempt): the press was too short to be seen"
@@ -110,10 +115,10 @@ wait_until 20 bar_beyond "$base" again || fail "a fresh press does not charge"
     { wait_until 20 bar_beyond 350 again || fail "the bar did not grow past 350 ($BAR_END)"; }
 again=$SHOT
 xdotool mouseup 3
-struck() {
-    _e2e_shot rolling || return 1
+struck() {  # the bar is gone and the view is the overview
+    no_bar rolling || return 1
     local changed
-    changed=$(scene_difference "$again" "$SHOT") && [ "$changed" -gt 20000 ]
+    changed=$(table_difference "$again" "$SHOT") && [ "$changed" -gt 10000 ]
 }
 wait_until 10 struck || fail "a fresh release does not strike"
 rolling=$SHOT
@@ -128,8 +133,8 @@ at_rest() {
     local to_orbit to_overview moved previous=$REST_BEFORE
     REST_BEFORE=$E2E_TMP/rest-before.png
     cp "$SHOT" "$REST_BEFORE"
-    to_orbit=$(scene_difference "$again" "$SHOT") &&
-        to_overview=$(scene_difference "$rolling" "$SHOT") &&
+    to_orbit=$(table_difference "$again" "$SHOT") &&
+        to_overview=$(table_difference "$rolling" "$SHOT") &&
         [ "$to_orbit" -lt "$to_overview" ] && [ -n "$previous" ] || return 1
     moved=$(table_difference "$previous" "$SHOT") && [ -n "$moved" ] && [ "$moved" -lt 300 ]
 }
@@ -137,8 +142,8 @@ wait_until 60 at_rest || fail "the orbit view did not come back after the stroke
 # An arrow key turns the orbit camera without end: held, then let go in the other window.
 xdotool keydown Left
 sleep 0.4  # held for some frames: the camera turns
-leave_and_return "xdotool keyup Left"
-wait_until 20 shows_free_play still1 || fail "the game did not come back in front"
+leave_and_return "xdotool keyup Left" still0
+front_again still1 || fail "the game did not stay in front"
 still1=$SHOT
 sleep 1  # the time in which a camera that went on turning would show
 still2=$(shot still2)

@@ -270,7 +270,11 @@ hold_button() {
 # motion splits over frames it stays above the exit button, so a random run never quits.
 FREE_PLAY_POINTER_MOVE=(288 125)
 
+# The X pointer goes to the middle of the screen first: from its corner a move up and left is
+# no motion at all, and a game that did not have its mouse yet (a loaded machine shows the
+# menu before the window has the focus) would never see one.
 pointer_home() {
+    xdotool mousemove 512 384
     xdotool mousemove_relative -- -3000 -3000
     sleep 0.15
 }
@@ -347,7 +351,8 @@ FREE_PLAY_LINES=(610 20 390 85)    # and of the right box (result line and hints
 RESULT_LINE=(610 22 288 28)        # the first of those lines
 POWER_BAR=(50 700 900 40)          # grows to the right from x 50 with the power, up to 900
 BAR_CAP_END=$((POWER_BAR[0] + POWER_BAR[2]))  # where bar_end stands at the power's cap
-SCENE_VIEW=(0 120 1024 560)        # the 3D view between the overlay's boxes and the bar
+TABLE_VIEW=(0 400 1024 280)        # the table and floor, above the bar; the lit walls above
+                                   # them change with time by themselves
 MENU_SCENE=(820 120 204 470)       # the menu's 3D view right of the buttons, clear of every box
 
 # Conditions on a pixel's r, g, b (awk) for count_pixels.
@@ -419,12 +424,12 @@ _e2e_bar_end() {
             END { print (end ? end : start) }'
 }
 
-# scene_difference FILE1 FILE2: pixels of the 3D view that differ between two shots.
-scene_difference() {
-    _e2e_print _e2e_scene_difference "$1" "$2"
+# table_difference FILE1 FILE2: pixels of the table and floor that differ between two shots.
+table_difference() {
+    _e2e_print _e2e_table_difference "$1" "$2"
 }
-_e2e_scene_difference() {
-    local v=("${SCENE_VIEW[@]}")
+_e2e_table_difference() {
+    local v=("${TABLE_VIEW[@]}")
     # compare exits with 1 when the pictures differ: its status is not the reading's.
     _e2e_convert "$1" "$2" -crop "${v[2]}x${v[3]}+${v[0]}+${v[1]}" +repage miff:- |
         { compare -metric AE -fuzz 8% - null: 2>&1 || true; } | awk '{ print int($1) }'

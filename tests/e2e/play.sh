@@ -9,10 +9,12 @@ wait_for_window "Kinesis 0.01" 60 >/dev/null || fail "no game window"
 # The pointer moves once the menu is up: lying in the screen's corner while the game starts,
 # it leaves the scene darker for the whole run.
 wait_until 60 shows_menu || fail "no menu"
-pointer_home
 
 # The menu: both buttons with their texts in white, none of them red.
 menu_in_white() {
+    # Homed at each poll: a loaded machine can show the menu before the game has its
+    # mouse, and motion before that is lost.
+    pointer_home
     shows_menu menu || return 1
     local button n
     for button in FREE_PLAY_BUTTON EXIT_BUTTON; do
@@ -56,7 +58,7 @@ xdotool mouseup 3
 overview() {
     no_bar rolling || return 1
     local changed
-    changed=$(scene_difference "$charge2" "$SHOT") && [ "$changed" -gt 20000 ]
+    changed=$(table_difference "$charge2" "$SHOT") && [ "$changed" -gt 10000 ]
 }
 wait_until 10 overview || fail "the bar stays or the view hardly changed after the stroke"
 rolling=$SHOT
@@ -66,8 +68,8 @@ rolling=$SHOT
 orbit_back() {
     _e2e_shot waiting || return 1
     local to_orbit to_overview
-    to_orbit=$(scene_difference "$charge2" "$SHOT") &&
-        to_overview=$(scene_difference "$rolling" "$SHOT") &&
+    to_orbit=$(table_difference "$charge2" "$SHOT") &&
+        to_overview=$(table_difference "$rolling" "$SHOT") &&
         [ "$to_orbit" -lt "$to_overview" ]
 }
 wait_until 60 orbit_back || fail "the orbit view did not come back"
