@@ -121,35 +121,35 @@ struck() {  # the bar is gone and the view is the overview
     changed=$(table_difference "$again" "$SHOT") && [ "$changed" -gt 10000 ]
 }
 wait_until 10 struck || fail "a fresh release does not strike"
-rolling=$SHOT
 echo "ok: a fresh press charges and its release strikes"
 
-# ---- A camera key, released in the other window, once the cue ball is at rest ----
-# at_rest: the orbit view is back and nothing on the table moves any more between two polls
-# (an object ball still rolling could set the cue ball going again).
-REST_BEFORE=
-at_rest() {
-    _e2e_shot rest || return 1
-    local to_orbit to_overview moved previous=$REST_BEFORE
-    REST_BEFORE=$E2E_TMP/rest-before.png
-    cp "$SHOT" "$REST_BEFORE"
-    to_orbit=$(table_difference "$again" "$SHOT") &&
-        to_overview=$(table_difference "$rolling" "$SHOT") &&
-        [ "$to_orbit" -lt "$to_overview" ] && [ -n "$previous" ] || return 1
-    moved=$(table_difference "$previous" "$SHOT") && [ -n "$moved" ] && [ "$moved" -lt 300 ]
-}
-wait_until 60 at_rest || fail "the orbit view did not come back after the stroke"
-# An arrow key turns the orbit camera without end: held, then let go in the other window.
-xdotool keydown Left
-sleep 0.4  # held for some frames: the camera turns
-leave_and_return "xdotool keyup Left" still0
-front_again still1 || fail "the game did not stay in front"
-still1=$SHOT
-sleep 1  # the time in which a camera that went on turning would show
-still2=$(shot still2)
-# The table and floor only: the lit walls above change with time by themselves.
-moved=$(table_difference "$still1" "$still2")
-[ "$moved" -lt 20000 ] || fail "the camera keeps turning after its key was let go elsewhere ($moved pixels)"
+# ---- A camera key, released in the other window, on a table at rest ----
+# From the menu the table is reset: the cue ball at rest, the orbit view, nothing moving.
+press_until 30 Escape shows_menu menu || fail "ESC did not return to the menu"
+enter_free_play || fail "free play did not start again"
+key_checked=
+for attempt in 1 2 3 4 5; do
+    front_again fresh || fail "the game is not in front"
+    fresh=$SHOT
+    # An arrow key turns the orbit camera without end: held, then let go in the other window.
+    xdotool keydown Left
+    sleep 0.4  # held for some frames: the camera turns
+    leave_and_return "xdotool keyup Left" still0
+    front_again still1 || fail "the game did not stay in front"
+    still1=$SHOT
+    sleep 1  # the time in which a camera that went on turning would show
+    still2=$(shot still2)
+    turned=$(table_difference "$fresh" "$still1") && [ -n "$turned" ] || fail "no reading of the screen"
+    moved=$(table_difference "$still1" "$still2") && [ -n "$moved" ] || fail "no reading of the screen"
+    [ "$moved" -lt 1000 ] ||
+        fail "the camera keeps turning after its key was let go elsewhere ($moved pixels)"
+    if [ "$turned" -gt 3000 ]; then
+        key_checked=1
+        break
+    fi
+    echo "the camera did not turn before the focus went (attempt $attempt): the press was too short to be seen"
+done
+[ -n "$key_checked" ] || fail "the camera key was not seen in 5 presses"
 echo "ok: a key released in another window is up when the game is back in front"
 end_other
 
