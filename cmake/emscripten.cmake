@@ -89,7 +89,10 @@ endmacro()
 
 macro(kinesis_platform_rules)
   set_target_properties(kinesis PROPERTIES SUFFIX ".js")
-  target_link_options(kinesis PRIVATE
+  # The static data starts above the first 64 KiB, which Windows never maps: a name below
+  # that is an atom or a resource number (MAKEINTRESOURCE), never a string.
+  set(low_64k_unmapped -sGLOBAL_BASE=65536)
+  target_link_options(kinesis PRIVATE ${low_64k_unmapped}
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sFULL_ES2=0
@@ -106,7 +109,7 @@ macro(kinesis_platform_rules)
   # the cases wait (ASYNCIFY) while the browser delivers their events.
   set(contract_dir ${CMAKE_BINARY_DIR}/contract)
   set_target_properties(contract_web PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${contract_dir})
-  target_link_options(contract_web PRIVATE
+  target_link_options(contract_web PRIVATE ${low_64k_unmapped}
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sFULL_ES2=0
