@@ -106,10 +106,12 @@ macro(kinesis_platform_rules)
                ${CMAKE_SOURCE_DIR}/src/os/web/web_page.js)
 
   # The contract page: contract/contract_web.js beside its contract.html. It runs on load;
-  # the cases wait (ASYNCIFY) while the browser delivers their events.
+  # the cases wait (ASYNCIFY) while the browser delivers their events. Linked at -O1: the
+  # objects are optimised as the game's, and the -O3 link of an ASYNCIFY build takes five
+  # times as long for a page that runs for seconds.
   set(contract_dir ${CMAKE_BINARY_DIR}/contract)
   set_target_properties(contract_web PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${contract_dir})
-  target_link_options(contract_web PRIVATE ${low_64k_unmapped}
+  target_link_options(contract_web PRIVATE ${low_64k_unmapped} -O1
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sFULL_ES2=0
