@@ -32,9 +32,13 @@ def run(folder):
         if NOT_IN_A_BROWSER:
             query = "?filter=" + urllib.parse.quote("-" + ":".join(sorted(NOT_IN_A_BROWSER)))
         browser.call("Page.navigate", url=server.url("contract.html" + query))
-        end = time.monotonic() + 900
+        started = time.monotonic()
+        end = started + 900
         state = None
         while time.monotonic() < end:
+            if time.monotonic() > started + 180 and not any(
+                    line.startswith("[==========] Running") for line in browser.console()):
+                raise AssertionError("the contract cases did not start within 180 s")
             raw = browser.eval(STATE)
             state = raw and json.loads(raw)
             if state and state[2]:
