@@ -4,7 +4,8 @@
 # over SDL2_mixer and libopenmpt, all linked statically into kinesis.js + kinesis.wasm.
 # KINESIS_WEB_PREFIX holds the third-party libraries (scripts/web-deps);
 # KINESIS_WEB_DATA_DIR the veri/ written by the host-built mkdata, preloaded as a package.
-# The suites run natively: nothing here builds a test.
+# The suites run natively; only the platform contract is built here, as a page of its own
+# (tests/contract/web) that tests/web/run.sh runs in headless Chromium.
 
 set(KINESIS_WEB_PREFIX "" CACHE PATH "Third-party libraries built with emscripten")
 set(KINESIS_WEB_DATA_DIR "" CACHE PATH "veri/ written by the host build")
@@ -40,6 +41,21 @@ target_include_directories(JPEG::JPEG INTERFACE ${P}/include)
 target_link_libraries(JPEG::JPEG INTERFACE ${P}/lib/libjpeg.a)
 add_library(Threads::Threads INTERFACE IMPORTED)
 
+# googletest from Debian's source package, without threads (the page has none); the main
+# reports the result to the page, which the runner reads.
+set(KINESIS_GTEST_SOURCE /usr/src/googletest/googletest)
+if(NOT EXISTS ${KINESIS_GTEST_SOURCE}/src/gtest-all.cc)
+  message(FATAL_ERROR "no googletest source in ${KINESIS_GTEST_SOURCE} (scripts/install-deps)")
+endif()
+add_library(kinesis_web_gtest STATIC ${KINESIS_GTEST_SOURCE}/src/gtest-all.cc)
+target_include_directories(kinesis_web_gtest SYSTEM PUBLIC ${KINESIS_GTEST_SOURCE}/include
+                           PRIVATE ${KINESIS_GTEST_SOURCE})
+target_compile_definitions(kinesis_web_gtest PUBLIC GTEST_HAS_PTHREAD=0)
+add_library(kinesis_web_gtest_main INTERFACE)
+target_sources(kinesis_web_gtest_main INTERFACE ${CMAKE_SOURCE_DIR}/tests/contract/web/main.cpp)
+target_link_libraries(kinesis_web_gtest_main INTERFACE kinesis_web_gtest)
+add_library(GTest::gtest_main ALIAS kinesis_web_gtest_main)
+
 # The test backend, the SDL files the web backend replaces (web_*.cpp), the X11 and
 # signal parts, the Linux audio device probe and the Windows parts.
 set(KINESIS_NOT_HERE "/fake/" ".*_wgl\\.cpp$" ".*/audio_probe\\.cpp$"
@@ -47,15 +63,16 @@ set(KINESIS_NOT_HERE "/fake/" ".*_wgl\\.cpp$" ".*/audio_probe\\.cpp$"
     ".*/sdl_message_box\\.cpp$")
 
 set(KINESIS_REAL_BACKEND web)
-set(KINESIS_CONTRACTS "")
+set(KINESIS_CONTRACTS web)
 set(KINESIS_STAND_IN FALSE)
 set(KINESIS_TEST_DATA_DIR ${KINESIS_WEB_DATA_DIR})
 set(KINESIS_TEST_OPTIONS "")
-# Every suite runs natively; in this tree they are not built.
+# Every other suite runs natively; in this tree they are not built.
 file(GLOB_RECURSE KINESIS_TESTS_NOT_HERE RELATIVE ${CMAKE_SOURCE_DIR}/tests
      ${CMAKE_SOURCE_DIR}/tests/*.cpp)
-set(KINESIS_PARTS src/os/web)
+set(KINESIS_PARTS src/os/web tests/contract)
 
+# No CTest here: the contract page runs in the browser (tests/web/run.sh).
 function(kinesis_discover target)
 endfunction()
 
@@ -72,7 +89,10 @@ endmacro()
 
 macro(kinesis_platform_rules)
   set_target_properties(kinesis PROPERTIES SUFFIX ".js")
-  target_link_options(kinesis PRIVATE
+  # The static data starts above the first 64 KiB, which Windows never maps: a name below
+  # that is an atom or a resource number (MAKEINTRESOURCE), never a string.
+  set(low_64k_unmapped -sGLOBAL_BASE=65536)
+  target_link_options(kinesis PRIVATE ${low_64k_unmapped}
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sFULL_ES2=0
@@ -84,4 +104,22 @@ macro(kinesis_platform_rules)
     --js-library ${CMAKE_SOURCE_DIR}/src/os/web/web_page.js)
   set_property(TARGET kinesis APPEND PROPERTY LINK_DEPENDS
                ${CMAKE_SOURCE_DIR}/src/os/web/web_page.js)
+
+  # The contract page: contract/contract_web.js beside its contract.html. It runs on load;
+  # the cases wait (ASYNCIFY) while the browser delivers their events. Linked at -O1: the
+  # objects are optimised as the game's, and the -O3 link of an ASYNCIFY build takes five
+  # times as long for a page that runs for seconds.
+  set(contract_dir ${CMAKE_BINARY_DIR}/contract)
+  set_target_properties(contract_web PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${contract_dir})
+  target_link_options(contract_web PRIVATE ${low_64k_unmapped} -O1
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
+    -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sFULL_ES2=0
+    -sEXIT_RUNTIME=0 -sENVIRONMENT=web
+    --preload-file ${KINESIS_WEB_DATA_DIR}@/veri
+    --js-library ${CMAKE_SOURCE_DIR}/src/os/web/web_page.js)
+  set_property(TARGET contract_web APPEND PROPERTY LINK_DEPENDS
+               ${CMAKE_SOURCE_DIR}/src/os/web/web_page.js)
+  configure_file(${CMAKE_SOURCE_DIR}/tests/contract/web/contract.html
+                 ${contract_dir}/contract.html COPYONLY)
 endmacro()

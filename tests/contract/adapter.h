@@ -8,7 +8,7 @@
 
 namespace contract {
 
-// "fake", "sdl" or "win32".
+// "fake", "sdl", "web" or "win32".
 const char* backendName();
 
 // True for the Windows build running under Wine, where a few answers are known to differ

@@ -1,10 +1,16 @@
 #!/bin/sh
 # The page's tests in headless Chromium, on what scripts/build-web wrote to OUTDIR (default
-# build-web): a player's visit and the start without data. Each starts its own http server on
+# build-web): a player's visit, the start without data, and the platform contract's cases on
+# the web backend (tree/contract). Each starts its own http server on
 # a free port and its own browser with a fresh profile; no display is used.
 set -eu
 out=${1:-build-web}
 folder=$out/kinesis-0.01-web
 [ -f "$folder/kinesis.wasm" ] || { echo "tests/web/run.sh: no $folder/kinesis.wasm (run scripts/build-web $out)" >&2; exit 1; }
 command -v chromium >/dev/null || { echo "tests/web/run.sh: chromium not found (scripts/install-deps)" >&2; exit 1; }
-exec /usr/bin/python3 "$(dirname "$0")/browser/page_test.py" "$folder" play nodata
+[ -f "$out/tree/contract/contract_web.wasm" ] || { echo "tests/web/run.sh: no $out/tree/contract/contract_web.wasm (run scripts/build-web $out)" >&2; exit 1; }
+status=0
+/usr/bin/python3 "$(dirname "$0")/browser/page_test.py" "$folder" play nodata || status=1
+# The platform contract on the web backend, in a page of its own.
+/usr/bin/python3 "$(dirname "$0")/browser/contract_test.py" "$out/tree/contract" || status=1
+exit $status

@@ -121,7 +121,17 @@ bool videoUp() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
 // Foreground access: one of our windows has the keyboard focus. (The system asks for the
 // device's own window; the game has only the one.)
-bool inFront() { return videoUp() && SDL_GetKeyboardFocus() != nullptr; }
+bool inFront() {
+    if (!videoUp()) return false;
+#ifdef __EMSCRIPTEN__
+    // In a page the keyboard focus stays on the canvas's window when the tab or the browser
+    // loses the focus; only the window's input-focus flag follows the page's blur and focus.
+    SDL_Window* focus = SDL_GetKeyboardFocus();
+    return focus && (SDL_GetWindowFlags(focus) & SDL_WINDOW_INPUT_FOCUS) != 0;
+#else
+    return SDL_GetKeyboardFocus() != nullptr;
+#endif
+}
 
 // Joystick instances are named by their SDL instance id inside a fixed GUID pattern.
 constexpr uint16_t JOYSTICK_GUID_MARK = 0x4A53;

@@ -17,6 +17,7 @@ std::vector<HGLRC> contexts;
 struct Layer {
     HGLRC context;
     kgl::Context* state;
+    HWND window;  // the one it was made for, to make it current again when it is deleted
 };
 std::vector<Layer> layers;
 kgl::Context* currentLayer = nullptr;
@@ -63,7 +64,7 @@ HGLRC wglCreateContext(HDC deviceContext) {
     if (!context) return nullptr;
     auto* record = new HGLRC__;
     record->context = context;
-    layers.push_back({record, layer});
+    layers.push_back({record, layer, w});
     contexts.push_back(record);
     return record;
 }
@@ -88,11 +89,22 @@ BOOL wglDeleteContext(HGLRC renderContext) {
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previous = SDL_GL_GetCurrentContext();
     if (layer) {
-        if (previous != renderContext->context && previousWindow)
-            SDL_GL_MakeCurrent(previousWindow, renderContext->context);
-        kgl::destroyContext(layer);  // keeps another current layer current
-        if (previous != renderContext->context && previousWindow)
-            SDL_GL_MakeCurrent(previousWindow, previous);
+        // Released first (wglMakeCurrent(NULL, NULL)), it is made current on its own window
+        // for the deletes; with that window gone too, its objects go with the ES context.
+        HWND own = nullptr;
+        for (const Layer& l : layers)
+            if (l.context == renderContext) own = sdlos::liveWindow(l.window);
+        SDL_Window* on = previousWindow ? previousWindow : own ? own->sdl : nullptr;
+        const bool esCurrent = previous == renderContext->context ||
+                               (on && SDL_GL_MakeCurrent(on, renderContext->context) == 0);
+        kgl::destroyContext(layer, esCurrent);  // keeps another current layer current
+        if (previous != renderContext->context && on) {
+            if (previous) {
+                SDL_GL_MakeCurrent(previousWindow, previous);
+            } else {
+                SDL_GL_MakeCurrent(nullptr, nullptr);
+            }
+        }
     }
     if (currentLayer == layer) setCurrentLayer(nullptr);
     std::erase_if(layers, [renderContext](const Layer& l) { return l.context == renderContext; });

@@ -175,7 +175,9 @@ KGL_FUNCTIONS(KGL_DECLARE)
 struct Context;
 Context* createContext();
 void makeCurrent(Context* context);
-void destroyContext(Context* context);
+// With esCurrent false its ES context is current nowhere: only the layer's state goes, the
+// ES objects go with the ES context.
+void destroyContext(Context* context, bool esCurrent = true);
 // For a program with one GL context: the layer's context is made by the first GL call made
 // while glContextCurrent() answers true. Calls before that find no context and do nothing, as
 // GL calls without a current context do on Windows.

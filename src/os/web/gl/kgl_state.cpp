@@ -130,13 +130,15 @@ void createContextOnFirstUse(bool (*glContextCurrent)()) {
     detail::createOnFirstUse = glContextCurrent;
 }
 
-void destroyContext(Context* c) {
+void destroyContext(Context* c, bool esCurrent) {
     if (!c) return;
     Context* previous = detail::current;
     detail::current = c;
-    releaseProgram(*c);
-    releaseTextures(*c);
-    ES(glDeleteBuffers)(1, &c->vertexBuffer);
+    if (esCurrent) {
+        releaseProgram(*c);
+        releaseTextures(*c);
+        ES(glDeleteBuffers)(1, &c->vertexBuffer);
+    }
     detail::current = previous == c ? nullptr : previous;
     delete c;
 }
