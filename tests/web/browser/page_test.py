@@ -46,11 +46,13 @@ LOUDNESS = r"""
 
 
 # The visit's menu is compared with the Linux build's at this game time (the table turned by
-# 22.5 degrees). Measured: 28.9 to 29.2 dB against the right moment, 15.5 dB against the
-# table 22.5 degrees off; a fault in the clock, the pointer, a texture or the lighting costs
-# far more than the 4 dB margin.
+# 22.5 degrees). Measured: 50.1 dB (the same in every run; SwiftShader's rasterizer against
+# llvmpipe's, at edges), where our GL layer against Mesa's desktop GL on llvmpipe alone gives
+# 70.8 dB (web.game_frames.compare). The table 100 ms (1.5 degrees) off gives 25.7 dB, 1500 ms
+# off 18.3 dB: 40 dB leaves room for another SwiftShader and still catches a wrong moment, a
+# wrong pointer or a wrong texture or light.
 MENU_MS = 1500
-MENU_PSNR_DB = 25.0
+MENU_PSNR_DB = 40.0
 
 
 def linux_menus(native, times):
@@ -96,8 +98,6 @@ def compare_menu(browser, sc, native):
           "than 8); against its menu at 0 ms: %.2f dB" % (MENU_MS, db, far, other))
     assert db >= MENU_PSNR_DB, "the menu differs from the Linux build's: %.2f dB < %.1f dB" % (
         db, MENU_PSNR_DB)
-    assert db > other + 3, "the menu is no nearer the right moment (%.2f dB) than 0 ms (%.2f dB)" % (
-        db, other)
     browser.eval("Module.testClockMs = null; document.getElementById('full').hidden = false")
 
 
@@ -121,21 +121,9 @@ def check_no_abort(browser):
     assert not aborted, "the game aborted: %s" % aborted
 
 
-def play(browser, server, native):
-    # The clocks stand at 0 until the menu has been compared, then run on.
-    open_page(browser, server, "autostart&clock=0")
-    sc = S.Screen(browser)
-    text = "(%s) || (%s)" % (S.WHITE, S.RED_TEXT)
-
-    def shows_menu():
-        s = sc.shot()
-        return (sc.count(s, S.FREE_PLAY_BUTTON, text) > 300 and
-                sc.count(s, S.EXIT_BUTTON, text) > 300) and s
-
-    cdp.wait_for("the menu (both buttons with their texts)", shows_menu, limit=180)
-    check_no_abort(browser)
-    compare_menu(browser, sc, native)
-
+def enter_free_play(browser, sc):
+    """From the menu: the pointer onto the free-play button (it turns red), a click; free play
+    shown. Returns the pointer's place in the page and the first free-play shot."""
     # The game's pointer follows the mouse's motion (scaled). Far up and left pins it in the
     # corner; then small steps along the line to the free-play button pass over it, whatever
     # the scale.
@@ -169,6 +157,25 @@ def play(browser, server, native):
                 sc.count(s, S.FREE_PLAY_BUTTON, S.RED_TEXT) < 30) and s
 
     fp = cdp.wait_for("free play after the click", free_play, limit=30)
+    return x, y, fp
+
+
+def play(browser, server, native):
+    # The clocks stand at 0 until the menu has been compared, then run on.
+    open_page(browser, server, "autostart&clock=0")
+    sc = S.Screen(browser)
+    text = "(%s) || (%s)" % (S.WHITE, S.RED_TEXT)
+
+    def shows_menu():
+        s = sc.shot()
+        return (sc.count(s, S.FREE_PLAY_BUTTON, text) > 300 and
+                sc.count(s, S.EXIT_BUTTON, text) > 300) and s
+
+    cdp.wait_for("the menu (both buttons with their texts)", shows_menu, limit=180)
+    check_no_abort(browser)
+    compare_menu(browser, sc, native)
+
+    x, y, fp = enter_free_play(browser, sc)
     assert sc.bar_end(fp) == S.POWER_BAR[0], "a power bar before any charge"
 
     # Holding the right button charges: the bar grows.
