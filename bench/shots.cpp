@@ -2,11 +2,16 @@
 // fixed camera positions, drawn at 1024 x 768 into the test backend's offscreen context.
 //
 //   bench_shots --out DIR [--data DIR]   writes DIR/<name>.ppm
+//   bench_shots --menu-at MS --out DIR [--data DIR]
+//                                        writes DIR/menu-at-MS.ppm: the menu as the game draws
+//                                        it with its clock standing at 0, then stepped to MS
+//                                        (the browser page's ?clock=0, then Module.testClockMs)
 //   bench_shots --compare A B            PSNR of each picture in A against the same in B
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -77,6 +82,27 @@ int takeShots(const std::string& out, const std::string& data) {
     return ok ? 0 : 1;
 }
 
+// The game as it runs, every frame through runFrame, with the counter standing still: the
+// table does not turn, and the pointer stays where the start-up found the cursor, (0, 0).
+int menuAt(const std::string& out, const std::string& data, long ms) {
+    if (chdir(data.c_str()) != 0) {
+        std::perror(data.c_str());
+        return 1;
+    }
+    fake::setCounterStep(0);
+    if (!startGame(GetModuleHandleA(nullptr), 1024, 768, 32, CP1254("Kinesis 0.01"), "shots") ||
+        !texMavi) {
+        std::fprintf(stderr, "bench_shots: start-up or data load failed\n");
+        return 1;
+    }
+    for (int i = 0; i < 5; ++i) runFrame();
+    // One step of the clock: the frame after it turns the table by the whole step.
+    fake::queueCounterReadings(
+        {fake::counterValue() + int64_t(ms) * mainWindow.timer.frequency / 1000});
+    for (int i = 0; i < 3; ++i) runFrame();
+    return shoot(out + "/menu-at-" + std::to_string(ms) + ".ppm") ? 0 : 1;
+}
+
 // A binary PPM as written by the test backend: "P6\n<w> <h>\n255\n" and the pixels.
 bool readPpm(const std::string& path, int& w, int& h, std::vector<unsigned char>& rgb) {
     std::ifstream in(path, std::ios::binary);
@@ -131,10 +157,18 @@ int compare(const std::string& a, const std::string& b) {
 
 int main(int argc, char** argv) {
     std::string out, data = KINESIS_BUILD_DIR;
+    long menuMs = -1;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--compare" && i + 2 < argc) return compare(argv[i + 1], argv[i + 2]);
-        if (arg == "--out" && i + 1 < argc) {
+        if (arg == "--menu-at" && i + 1 < argc) {
+            char* end = nullptr;
+            menuMs = std::strtol(argv[++i], &end, 10);
+            if (*end || menuMs < 0 || menuMs > 86400000) {
+                out.clear();
+                break;
+            }
+        } else if (arg == "--out" && i + 1 < argc) {
             out = argv[++i];
         } else if (arg == "--data" && i + 1 < argc) {
             data = argv[++i];
@@ -146,6 +180,7 @@ int main(int argc, char** argv) {
     if (out.empty()) {
         std::fprintf(stderr,
                      "usage: bench_shots --out DIR [--data DIR]   (DIR holds veri/)\n"
+                     "       bench_shots --menu-at MS --out DIR [--data DIR]\n"
                      "       bench_shots --compare DIR_A DIR_B\n");
         return 2;
     }
@@ -153,7 +188,7 @@ int main(int argc, char** argv) {
         char cwd[4096];
         if (getcwd(cwd, sizeof cwd)) out = std::string(cwd) + "/" + out;
     }
-    int status = takeShots(out, data);
+    int status = menuMs >= 0 ? menuAt(out, data, menuMs) : takeShots(out, data);
     std::fflush(stdout);
     std::_Exit(status);
 }

@@ -1,7 +1,12 @@
-"""Measurements of the page in headless Chromium (SwiftShader), not a test: time to the first
-frame, mean frame time in the menu and in free play at rest, download size.
+"""Measurements of the page in headless Chromium (SwiftShader), not a test: download size,
+time to the first frame, and the mean frame time in the scenes bench/bench_frame times on the
+Linux build: the menu, free play with the balls at rest, free play with the balls rolling.
 
-    measure.py FOLDER [SECONDS]
+    measure.py FOLDER [SECONDS]      SECONDS: each scene's window (default 10)
+
+Frame times are the page's own count of presented frames over a window of performance.now(),
+so they include the browser's turn each frame. Take them on the same cores as bench_frame
+(e.g. both under taskset -c 0-10) to compare.
 """
 import gzip
 import os
@@ -11,6 +16,16 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 import page_test  # noqa: E402
+import screen as S  # noqa: E402
+
+# Notes the first presented frame's moment from inside the page, one animation frame late at
+# most, so the probe's polling adds nothing to it.
+FIRST_FRAME = r"""
+(function watch() {
+  if (window.Module && Module.framesShown > 0) { window.__firstFrameMs = performance.now(); return; }
+  requestAnimationFrame(watch);
+})();
+"""
 
 
 def frame_time(browser, seconds):
@@ -20,26 +35,62 @@ def frame_time(browser, seconds):
     return (t1 - t0) / max(1, f1 - f0), f1 - f0
 
 
+def report(name, seconds, result):
+    ms, n = result
+    print("%-26s %7.2f ms a frame (%d frames in %.1f s)" % (name, ms, n, seconds))
+
+
+def rolling_window(browser, sc, x, y, seconds):
+    """A full-power stroke; the frame time while the balls roll. The window ends early enough
+    that two pictures taken right after it still differ (the balls were moving throughout)."""
+    browser.mouse("mousePressed", x, y, "right", 2)
+    cdp.wait_for("a full power bar", lambda: (lambda s: sc.bar_end(s) > 900)(sc.shot()), limit=60)
+    browser.mouse("mouseReleased", x, y, "right", 0)
+    cdp.wait_for("the stroke (bar gone)",
+                 lambda: sc.bar_end(sc.shot()) == S.POWER_BAR[0], limit=30)
+    result = frame_time(browser, seconds)
+    a = sc.shot()
+    time.sleep(0.3)
+    still = sc.difference(a, sc.shot()) > 500
+    return result, still
+
+
 def main():
     folder = sys.argv[1]
     seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10
-    for name in ("kinesis.wasm", "kinesis.data", "kinesis.js"):
+    total = [0, 0]
+    for name in ("kinesis.wasm", "kinesis.data", "kinesis.js", "index.html"):
         with open(os.path.join(folder, name), "rb") as f:
             data = f.read()
-        print("%-14s %9d bytes, gzip -9 %9d" % (name, len(data), len(gzip.compress(data, 9))))
+        packed = len(gzip.compress(data, 9))
+        total[0] += len(data)
+        total[1] += packed
+        print("%-14s %9d bytes, gzip -9 %9d" % (name, len(data), packed))
+    print("%-14s %9d bytes, gzip -9 %9d" % ("all", total[0], total[1]))
     server = cdp.Server(folder)
     browser = cdp.Browser()
     try:
         browser.call("Emulation.setDeviceMetricsOverride", width=1024, height=768,
                      deviceScaleFactor=1, mobile=False)
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=FIRST_FRAME)
         browser.call("Page.navigate", url=server.url("index.html?autostart"))
-        cdp.wait_for("the first frame", lambda: browser.eval(
-            "window.Module && Module.framesShown > 0"), limit=180)
-        first = browser.eval("performance.now()")
-        print("first frame    %.0f ms after navigation started (poll resolution 0.1 s)" % first)
+        first = cdp.wait_for("the first frame", lambda: browser.eval("window.__firstFrameMs"),
+                             limit=180)
+        print("first frame    %.0f ms after navigation started (local server)" % first)
+        sc = S.Screen(browser)
+        cdp.wait_for("the menu", lambda: sc.count(sc.shot(), S.FREE_PLAY_BUTTON, S.WHITE) > 300,
+                     limit=180)
         time.sleep(2)
-        ms, n = frame_time(browser, seconds)
-        print("menu           %.2f ms a frame (%d frames in %.0f s)" % (ms, n, seconds))
+        report("menu", seconds, frame_time(browser, seconds))
+        x, y, _ = page_test.enter_free_play(browser, sc)
+        # The pointer leaves the view: the same camera as bench_frame's resting frame.
+        time.sleep(2)
+        report("free play, balls at rest", seconds, frame_time(browser, seconds))
+        roll = min(seconds, 3.0)
+        result, still = rolling_window(browser, sc, x, y, roll)
+        report("free play, balls rolling", roll, result)
+        if not still:
+            print("  (the balls had stopped by the window's end: take a shorter one)")
     finally:
         browser.close()
         server.close()

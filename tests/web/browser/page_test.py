@@ -2,10 +2,14 @@
 the balls rolling, ESC, the music heard), and the start without data (the boxes come as
 dialogs, are answered, and the page goes on).
 
-    page_test.py FOLDER [play|nodata ...]     FOLDER: scripts/build-web's kinesis-0.01-web
+    page_test.py [--native DIR] FOLDER [play|nodata ...]
+        FOLDER: scripts/build-web's kinesis-0.01-web; DIR: the Linux build whose
+        bench/bench_shots draws the menu the visit compares with (default: build/)
 """
 import os
+import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -41,6 +45,62 @@ LOUDNESS = r"""
 """
 
 
+# The visit's menu is compared with the Linux build's at this game time (the table turned by
+# 22.5 degrees). Measured: 50.1 dB (the same in every run; SwiftShader's rasterizer against
+# llvmpipe's, at edges), where our GL layer against Mesa's desktop GL on llvmpipe alone gives
+# 70.8 dB (web.game_frames.compare). The table 100 ms (1.5 degrees) off gives 25.7 dB, 1500 ms
+# off 18.3 dB: 40 dB leaves room for another SwiftShader and still catches a wrong moment, a
+# wrong pointer or a wrong texture or light.
+MENU_MS = 1500
+MENU_PSNR_DB = 40.0
+
+
+def linux_menus(native, times):
+    """The menu drawn by the Linux build (test backend, Mesa) at each game time: RGB bytes."""
+    tool = os.path.join(native, "bench", "bench_shots")
+    if not os.access(tool, os.X_OK):
+        raise AssertionError("no %s to draw the Linux build's menu (build it first: "
+                             "cmake --build %s)" % (tool, native))
+    env = dict(os.environ)
+    env.pop("DISPLAY", None)
+    env.pop("WAYLAND_DISPLAY", None)
+    out = {}
+    with tempfile.TemporaryDirectory(prefix="kinesis-menu-") as d:
+        for ms in times:
+            r = subprocess.run([tool, "--menu-at", str(ms), "--out", d], env=env, timeout=300,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+            path = os.path.join(d, "menu-at-%d.ppm" % ms)
+            if r.returncode != 0 or not os.path.isfile(path):
+                raise AssertionError("bench_shots --menu-at %d failed (%d): %s" %
+                                     (ms, r.returncode, r.stdout.decode(errors="replace")[-500:]))
+            with open(path, "rb") as f:
+                data = f.read()
+            head = data.split(b"\n", 3)
+            if head[0] != b"P6" or head[1] != b"1024 768" or len(head[3]) != 1024 * 768 * 3:
+                raise AssertionError("bench_shots wrote an unexpected picture %r" % head[:3])
+            out[ms] = head[3]
+    return out
+
+
+def compare_menu(browser, sc, native):
+    """Steps the page's standing clock to MENU_MS and compares the menu with the Linux one."""
+    refs = linux_menus(native, (0, MENU_MS))
+    browser.eval("document.getElementById('full').hidden = true")  # the page's own button
+    before = browser.eval("Module.framesShown || 0")
+    browser.eval("Module.testClockMs = %d" % MENU_MS)
+    # The frame after the step turns the table; later ones stand.
+    cdp.wait_for("frames after the clock's step", lambda: browser.eval(
+        "Module.framesShown || 0") > before + 5, limit=60)
+    shot = sc.shot()
+    db, far = sc.psnr(shot, refs[MENU_MS])
+    other, _ = sc.psnr(shot, refs[0])
+    print("page: menu at %d ms against the Linux build's: PSNR %.2f dB (%d pixels off by more "
+          "than 8); against its menu at 0 ms: %.2f dB" % (MENU_MS, db, far, other))
+    assert db >= MENU_PSNR_DB, "the menu differs from the Linux build's: %.2f dB < %.1f dB" % (
+        db, MENU_PSNR_DB)
+    browser.eval("Module.testClockMs = null; document.getElementById('full').hidden = false")
+
+
 def open_page(browser, server, query):
     browser.call("Emulation.setDeviceMetricsOverride", width=1024, height=768,
                  deviceScaleFactor=1, mobile=False)
@@ -61,19 +121,9 @@ def check_no_abort(browser):
     assert not aborted, "the game aborted: %s" % aborted
 
 
-def play(browser, server):
-    open_page(browser, server, "autostart")
-    sc = S.Screen(browser)
-    text = "(%s) || (%s)" % (S.WHITE, S.RED_TEXT)
-
-    def shows_menu():
-        s = sc.shot()
-        return (sc.count(s, S.FREE_PLAY_BUTTON, text) > 300 and
-                sc.count(s, S.EXIT_BUTTON, text) > 300) and s
-
-    menu = cdp.wait_for("the menu (both buttons with their texts)", shows_menu, limit=180)
-    check_no_abort(browser)
-
+def enter_free_play(browser, sc):
+    """From the menu: the pointer onto the free-play button (it turns red), a click; free play
+    shown. Returns the pointer's place in the page and the first free-play shot."""
     # The game's pointer follows the mouse's motion (scaled). Far up and left pins it in the
     # corner; then small steps along the line to the free-play button pass over it, whatever
     # the scale.
@@ -107,6 +157,25 @@ def play(browser, server):
                 sc.count(s, S.FREE_PLAY_BUTTON, S.RED_TEXT) < 30) and s
 
     fp = cdp.wait_for("free play after the click", free_play, limit=30)
+    return x, y, fp
+
+
+def play(browser, server, native):
+    # The clocks stand at 0 until the menu has been compared, then run on.
+    open_page(browser, server, "autostart&clock=0")
+    sc = S.Screen(browser)
+    text = "(%s) || (%s)" % (S.WHITE, S.RED_TEXT)
+
+    def shows_menu():
+        s = sc.shot()
+        return (sc.count(s, S.FREE_PLAY_BUTTON, text) > 300 and
+                sc.count(s, S.EXIT_BUTTON, text) > 300) and s
+
+    cdp.wait_for("the menu (both buttons with their texts)", shows_menu, limit=180)
+    check_no_abort(browser)
+    compare_menu(browser, sc, native)
+
+    x, y, fp = enter_free_play(browser, sc)
     assert sc.bar_end(fp) == S.POWER_BAR[0], "a power bar before any charge"
 
     # Holding the right button charges: the bar grows.
@@ -150,7 +219,7 @@ def play(browser, server):
     print("page play: ok")
 
 
-def nodata(browser, server):
+def nodata(browser, server, native):
     open_page(browser, server, "autostart&nodata")
     answered = 0
     while True:
@@ -201,8 +270,15 @@ CASES = {"play": play, "nodata": nodata}
 
 
 def main():
-    folder = sys.argv[1]
-    names = sys.argv[2:] or list(CASES)
+    args = sys.argv[1:]
+    native = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "build")
+    if args[:1] == ["--native"] and len(args) > 1:
+        native, args = args[1], args[2:]
+    if not args or any(n not in CASES for n in args[1:]):
+        print(__doc__)
+        return 2
+    folder = args[0]
+    names = args[1:] or list(CASES)
     if not os.path.isfile(os.path.join(folder, "kinesis.wasm")):
         print("page_test: %s has no kinesis.wasm (run scripts/build-web)" % folder)
         return 1
@@ -211,7 +287,7 @@ def main():
         server = cdp.Server(folder)
         browser = cdp.Browser()
         try:
-            CASES[name](browser, server)
+            CASES[name](browser, server, native)
         except AssertionError as e:
             failed += 1
             print("page %s: FAILED: %s" % (name, e))

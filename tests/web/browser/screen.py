@@ -2,6 +2,7 @@
 viewport, so a pixel of the picture is a pixel of the game. The layout and colours are those
 of the Xvfb end-to-end tests (tests/e2e/lib_xvfb.sh). The page decodes the PNG itself (into a
 2D canvas of its own), and counts there: a shot stays in the page under a name."""
+import base64
 import json
 
 FREE_PLAY_BUTTON = (350, 220, 450, 60)
@@ -61,6 +62,26 @@ window.__diff = function (a, b, x0, y0, w, h, fuzz) {
     }
   return n;
 };
+// PSNR in dB of a shot's RGB against a picture of the same size given as base64 RGB bytes
+// (rows top-down), with the count of pixels off by more than 8 in a channel.
+window.__psnr = function (name, b64) {
+  var s = window.__shots[name], d = s.data, W = s.width, H = s.height, raw = atob(b64);
+  if (raw.length !== W * H * 3) return null;
+  var sum = 0, far = 0;
+  for (var y = 0; y < H; y++) {
+    for (var x = 0; x < W; x++) {
+      var i = (y * W + x) * 4, j = (y * W + x) * 3, off = 0;
+      for (var c = 0; c < 3; c++) {
+        var e = d[i + c] - raw.charCodeAt(j + c);
+        sum += e * e;
+        if (e > 8 || e < -8) off = 1;
+      }
+      far += off;
+    }
+  }
+  var mse = sum / (W * H * 3);
+  return [mse ? 10 * Math.log10(255 * 255 / mse) : 99, far];
+};
 """
 
 
@@ -91,3 +112,12 @@ class Screen:
     def difference(self, a, b, rect=SCENE_VIEW, fuzz=20):
         return self.b.eval("window.__diff(%s, %s, %d, %d, %d, %d, %d)" %
                            ((json.dumps(a), json.dumps(b)) + tuple(rect) + (fuzz,)))
+
+    def psnr(self, name, rgb):
+        """PSNR (dB, 99 when identical) of shot `name` against top-down RGB bytes, and the
+        number of pixels off by more than 8."""
+        r = self.b.eval("window.__psnr(%s, %s)" %
+                        (json.dumps(name), json.dumps(base64.b64encode(rgb).decode())))
+        if r is None:
+            raise AssertionError("the reference is not the shot's size")
+        return r
