@@ -189,21 +189,26 @@ def play(browser, server, native):
 
     c1 = cdp.wait_for("the power bar while charging", bar_beyond(60), limit=30)
     end1 = sc.bar_end(c1)
-    c2 = cdp.wait_for("the bar growing past %d" % end1, bar_beyond(end1), limit=30)
+    # A slow machine may take its first shot only once the charge has reached its cap: that
+    # bar has grown from nothing.
+    if end1 >= S.BAR_CAP_END - 2:
+        c2 = c1
+    else:
+        c2 = cdp.wait_for("the bar growing past %d" % end1, bar_beyond(end1), limit=30)
 
     # Releasing strikes: the bar goes and the view changes.
     browser.mouse("mouseReleased", x, y, "right", 0)
 
     def overview():
         s = sc.shot()
-        return sc.bar_end(s) == S.POWER_BAR[0] and sc.difference(c2, s) > 20000 and s
+        return sc.bar_end(s) == S.POWER_BAR[0] and sc.difference(c2, s, S.TABLE_VIEW) > 10000 and s
 
     rolling = cdp.wait_for("the stroke (bar gone, view changed)", overview, limit=30)
 
     # The balls roll: the scene keeps changing from one picture to the next.
     def moving():
         s = sc.shot()
-        return sc.difference(rolling, s) > 500 and s
+        return sc.difference(rolling, s, S.OVERVIEW_TABLE) > 500 and s
 
     cdp.wait_for("the balls rolling", moving, limit=30)
 

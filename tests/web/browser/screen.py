@@ -11,6 +11,10 @@ FREE_PLAY_TITLE = (50, 16, 230, 90)
 FREE_PLAY_LINES = (610, 20, 390, 85)
 POWER_BAR = (50, 700, 900, 40)
 SCENE_VIEW = (0, 120, 1024, 560)
+# The table and floor; the lit walls above them change with time by themselves.
+TABLE_VIEW = (0, 400, 1024, 280)
+OVERVIEW_TABLE = (0, 300, 1024, 468)  # the table as the overview shows it, below the walls
+BAR_CAP_END = POWER_BAR[0] + POWER_BAR[2]  # where the bar ends at the power's cap
 
 # Conditions on a pixel's r, g, b (JavaScript).
 WHITE = "r > 240 && g > 240 && b > 240"
