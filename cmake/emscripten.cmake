@@ -60,7 +60,7 @@ add_library(GTest::gtest_main ALIAS kinesis_web_gtest_main)
 # signal parts, the Linux audio device probe and the Windows parts.
 set(KINESIS_NOT_HERE "/fake/" ".*_wgl\\.cpp$" ".*/audio_probe\\.cpp$"
     ".*/sdl_x11\\.cpp$" ".*/sdl_display_mode\\.cpp$" ".*/sdl_gl\\.cpp$" ".*/sdl_main\\.cpp$"
-    ".*/sdl_message_box\\.cpp$" ".*/sdl_clock\\.cpp$")
+    ".*/sdl_message_box\\.cpp$")
 
 set(KINESIS_REAL_BACKEND web)
 set(KINESIS_CONTRACTS web)

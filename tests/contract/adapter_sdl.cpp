@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "contract/adapter.h"
+#include "contract/sdl_virtual_joystick.h"
 #include "support/xvfb_environment.h"
 #include "sdl/sdl_internal.h"
 
@@ -42,9 +43,6 @@ bool waitFor(Condition done) {
     }
     return false;
 }
-
-SDL_Joystick* stick = nullptr;
-int virtualIndex = -1;
 
 }  // namespace
 
@@ -110,21 +108,8 @@ bool windowToFront(HWND window) {
 
 void letTimePass(unsigned ms) { SDL_Delay(ms + 1); }
 
-bool attachJoystick() {
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
-    virtualIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 2, 0);
-    if (virtualIndex < 0) return false;
-    stick = SDL_JoystickOpen(virtualIndex);
-    return stick != nullptr;
-}
+bool attachJoystick() { return sdlstick::attach(); }
 
-void detachJoystick() {
-    if (stick) SDL_JoystickClose(stick);
-    stick = nullptr;
-    if (virtualIndex >= 0 && SDL_JoystickIsVirtual(virtualIndex))
-        SDL_JoystickDetachVirtual(virtualIndex);
-    virtualIndex = -1;
-    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-}
+void detachJoystick() { sdlstick::detach(); }
 
 }  // namespace contract

@@ -4,9 +4,17 @@
 
 #include "os/win32.h"
 
+#ifdef __EMSCRIPTEN__
+#include "web_clock.h"
+#endif
+
 namespace {
 
 LONGLONG monotonicNanoseconds() {
+#ifdef __EMSCRIPTEN__
+    // The page's tests can stand the game's time (web_clock.cpp).
+    if (LONGLONG standing; webos::testClockNanoseconds(standing)) return standing;
+#endif
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<LONGLONG>(now.tv_sec) * 1000000000LL + now.tv_nsec;
