@@ -87,23 +87,26 @@ macro(kinesis_backends)
   set(KINESIS_ENTRY_web ${CMAKE_SOURCE_DIR}/src/os/web/web_main.cpp)
 endmacro()
 
-macro(kinesis_platform_rules)
-  set_target_properties(kinesis PROPERTIES SUFFIX ".js")
+# What the game's page and the contract's page link alike, with each one's own options.
+function(kinesis_web_page target)
   # The static data starts above the first 64 KiB, which Windows never maps: a name below
   # that is an atom or a resource number (MAKEINTRESOURCE), never a string.
-  set(low_64k_unmapped -sGLOBAL_BASE=65536)
-  target_link_options(kinesis PRIVATE ${low_64k_unmapped}
-    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  target_link_options(${target} PRIVATE -sGLOBAL_BASE=65536 ${ARGN}
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sFULL_ES2=0
-    -sEXIT_RUNTIME=0 -sINVOKE_RUN=0 "-sEXPORTED_RUNTIME_METHODS=[callMain,FS]"
-    -sENVIRONMENT=web
+    -sEXIT_RUNTIME=0 -sENVIRONMENT=web
     --preload-file ${KINESIS_WEB_DATA_DIR}@/veri
     # It also brings in the runtime's $autoResumeAudioContext and $dynCall that SDL's audio
     # needs (the usual -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE does not survive make's quoting).
     --js-library ${CMAKE_SOURCE_DIR}/src/os/web/web_page.js)
-  set_property(TARGET kinesis APPEND PROPERTY LINK_DEPENDS
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
                ${CMAKE_SOURCE_DIR}/src/os/web/web_page.js)
+endfunction()
+
+macro(kinesis_platform_rules)
+  set_target_properties(kinesis PROPERTIES SUFFIX ".js")
+  kinesis_web_page(kinesis -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+    -sINVOKE_RUN=0 "-sEXPORTED_RUNTIME_METHODS=[callMain,FS]")
 
   # The contract page: contract/contract_web.js beside its contract.html. It runs on load;
   # the cases wait (ASYNCIFY) while the browser delivers their events. Linked at -O1: the
@@ -111,15 +114,7 @@ macro(kinesis_platform_rules)
   # times as long for a page that runs for seconds.
   set(contract_dir ${CMAKE_BINARY_DIR}/contract)
   set_target_properties(contract_web PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${contract_dir})
-  target_link_options(contract_web PRIVATE ${low_64k_unmapped} -O1
-    -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
-    -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sFULL_ES2=0
-    -sEXIT_RUNTIME=0 -sENVIRONMENT=web
-    --preload-file ${KINESIS_WEB_DATA_DIR}@/veri
-    --js-library ${CMAKE_SOURCE_DIR}/src/os/web/web_page.js)
-  set_property(TARGET contract_web APPEND PROPERTY LINK_DEPENDS
-               ${CMAKE_SOURCE_DIR}/src/os/web/web_page.js)
+  kinesis_web_page(contract_web -O1 -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576)
   configure_file(${CMAKE_SOURCE_DIR}/tests/contract/web/contract.html
                  ${contract_dir}/contract.html COPYONLY)
 endmacro()

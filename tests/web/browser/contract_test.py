@@ -9,14 +9,9 @@ import json
 import os
 import sys
 import time
-import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
-
-# The cases that cannot hold in a browser, each with its reason.
-NOT_IN_A_BROWSER = {
-}
 
 STATE = ("JSON.stringify(window.Module ? [!!Module.testsEnded, Module.testsResult, "
          "Module.aborted || null, (function () { var b = document.getElementById('box'); "
@@ -28,10 +23,7 @@ def run(folder):
     server = cdp.Server(folder)
     browser = cdp.Browser()
     try:
-        query = ""
-        if NOT_IN_A_BROWSER:
-            query = "?filter=" + urllib.parse.quote("-" + ":".join(sorted(NOT_IN_A_BROWSER)))
-        browser.call("Page.navigate", url=server.url("contract.html" + query))
+        browser.call("Page.navigate", url=server.url("contract.html"))
         started = time.monotonic()
         end = started + 900
         state = None
@@ -60,8 +52,6 @@ def run(folder):
                 print("contract web: " + line)
         if not summary:
             raise AssertionError("no gtest summary on the console")
-        for name, reason in sorted(NOT_IN_A_BROWSER.items()):
-            print("contract web: left out %s: %s" % (name, reason))
         if state[1] != 0:
             for line in lines:
                 print("  console: " + line)
