@@ -2,13 +2,12 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <vector>
 
 #include "common/cp1254_utf8.h"
-#include "sdl/sdl_internal.h"
+#include "sdl/sdl_core.h"
+#include "sdl/sdl_host.h"
 
 struct HINSTANCE__ {
     int unused;
@@ -71,11 +70,6 @@ WindowClass* findClass(LPCSTR name) {
 enum class Video { Unknown, Present, Absent };
 Video video = Video::Unknown;
 
-bool envSet(const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v;
-}
-
 void applyCursor() {
     if (video == Video::Present) SDL_ShowCursor(cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
 }
@@ -99,7 +93,7 @@ void translateEvent(const SDL_Event& e) {
         return;
     }
     if (e.type != SDL_WINDOWEVENT) return;
-    HWND w = sdlos::windowFromSdl(SDL_GetWindowFromID(e.window.windowID));
+    HWND w = sdl::windowFromSdl(SDL_GetWindowFromID(e.window.windowID));
     if (!w) return;
     switch (e.window.event) {
     case SDL_WINDOWEVENT_CLOSE:
@@ -154,7 +148,7 @@ Uint32 sdlFlags(DWORD style, DWORD exStyle) {
 
 // ---- Shared with the other backend files ----
 
-namespace sdlos {
+namespace sdl {
 
 void applyGlAttributes(const GlFormat& f) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, f.red);
@@ -177,24 +171,18 @@ void applyGlAttributes(const GlFormat& f) {
 bool displayPresent() {
     if (video != Video::Unknown) return video == Video::Present;
     video = Video::Absent;
-#ifndef __EMSCRIPTEN__
-    // Without a display server to talk to SDL would settle for a driver that draws nowhere.
-    if (!envSet("SDL_VIDEODRIVER") && !envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY"))
-        return false;
-#endif
+    if (!host::videoMayStart()) return false;
     // Signals and the last window's close are ours to turn into messages.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
-    // The browser's canvas counts as a display (web backend).
-    if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0 &&
-                    std::strcmp(driver, "emscripten") != 0)) {
+    if (!driver || !host::showsOnDisplay(driver)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     video = Video::Present;
-    installExitHooks();
+    host::videoStarted();
     applyGlAttributes(GlFormat{});
     applyCursor();
     return true;
@@ -247,7 +235,7 @@ bool recreateWindow(HWND window, const GlFormat& format) {
     return true;
 }
 
-}  // namespace sdlos
+}  // namespace sdl
 
 // ---- Modules and stock resources ----
 
@@ -296,7 +284,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
                      int width, int height, HWND, HMENU, HINSTANCE, LPVOID) {
     WindowClass* c = findClass(className);
     if (!c) return nullptr;
-    if (!sdlos::displayPresent()) return nullptr;
+    if (!sdl::displayPresent()) return nullptr;
 
     std::string title = oscommon::cp1254ToUtf8(windowName);
     SDL_Window* sdl = SDL_CreateWindow(title.c_str(), x, y, std::max(width, 1), std::max(height, 1),
@@ -317,35 +305,35 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         return nullptr;
     }
     // As the real call does, the procedure hears the window's size before it returns.
-    if (window->proc && sdlos::liveWindow(window)) {
+    if (window->proc && sdl::liveWindow(window)) {
         int w = 0, h = 0;
         SDL_GetWindowSize(sdl, &w, &h);
         auto lParam = static_cast<LPARAM>((static_cast<uint32_t>(h & 0xFFFF) << 16) |
                                           static_cast<uint32_t>(w & 0xFFFF));
         window->proc(window, WM_SIZE, SIZE_RESTORED, lParam);
     }
-    if (!sdlos::liveWindow(window)) return nullptr;
+    if (!sdl::liveWindow(window)) return nullptr;
     if (style & WS_VISIBLE) ShowWindow(window, SW_SHOWNORMAL);
     return window;
 }
 
 BOOL DestroyWindow(HWND window) {
-    HWND w = sdlos::liveWindow(window);
+    HWND w = sdl::liveWindow(window);
     if (!w) return FALSE;
     if (w->proc) w->proc(w, WM_DESTROY, 0, 0);
     // The procedure may have destroyed it already.
-    if (!sdlos::liveWindow(w)) return TRUE;
+    if (!sdl::liveWindow(w)) return TRUE;
     windows.erase(std::find(windows.begin(), windows.end(), w));
     std::erase_if(queue, [w](const MSG& m) { return m.hwnd == w; });
     if (focusWindow == w) focusWindow = nullptr;
     SDL_DestroyWindow(w->sdl);  // leaves a full-screen mode as it goes
-    sdlos::windowDestroyed();
+    sdl::host::windowDestroyed();
     delete w;
     return TRUE;
 }
 
 BOOL ShowWindow(HWND window, int showCommand) {
-    SDL_Window* sdl = sdlos::sdlWindow(window);
+    SDL_Window* sdl = sdl::sdlWindow(window);
     if (!sdl) return FALSE;
     BOOL wasVisible = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_SHOWN) ? TRUE : FALSE;
     if (showCommand == SW_HIDE) {
@@ -357,19 +345,19 @@ BOOL ShowWindow(HWND window, int showCommand) {
 }
 
 BOOL UpdateWindow(HWND window) {
-    return sdlos::liveWindow(window) ? TRUE : FALSE;
+    return sdl::liveWindow(window) ? TRUE : FALSE;
 }
 
 BOOL SetForegroundWindow(HWND window) {
-    SDL_Window* sdl = sdlos::sdlWindow(window);
+    SDL_Window* sdl = sdl::sdlWindow(window);
     if (!sdl) return FALSE;
     SDL_RaiseWindow(sdl);
     return TRUE;
 }
 
 HWND SetFocus(HWND window) {
-    HWND previous = focusWindow ? focusWindow : sdlos::windowFromSdl(SDL_GetKeyboardFocus());
-    SDL_Window* sdl = sdlos::sdlWindow(window);
+    HWND previous = focusWindow ? focusWindow : sdl::windowFromSdl(SDL_GetKeyboardFocus());
+    SDL_Window* sdl = sdl::sdlWindow(window);
     if (!sdl) return nullptr;
     SDL_SetWindowInputFocus(sdl);
     focusWindow = window;
@@ -385,7 +373,7 @@ int ShowCursor(BOOL show) {
 // ---- Messages ----
 
 BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage) {
-    sdlos::serviceSignals();
+    sdl::host::messageCheck();
     if (!msg) return FALSE;
     pumpEvents();
     for (auto it = queue.begin(); it != queue.end(); ++it) {
@@ -413,7 +401,7 @@ BOOL TranslateMessage(const MSG*) {
 
 LRESULT DispatchMessageA(const MSG* msg) {
     if (!msg) return 0;
-    HWND w = sdlos::liveWindow(msg->hwnd);
+    HWND w = sdl::liveWindow(msg->hwnd);
     if (!w || !w->proc) return 0;
     return w->proc(w, msg->message, msg->wParam, msg->lParam);
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "kgl.h"
-#include "sdl/sdl_internal.h"
-#include "web_frame.h"
+#include "sdl/sdl_core.h"
+#include "web/web.h"
 
 namespace {
 
@@ -40,20 +40,20 @@ bool liveContext(HGLRC context) {
 }  // namespace
 
 HGLRC wglCreateContext(HDC deviceContext) {
-    HDC dc = sdlos::liveDc(deviceContext);
+    HDC dc = sdl::liveDc(deviceContext);
     if (!dc || !dc->window->pixelFormat) return nullptr;
     HWND w = dc->window;
     // SDL makes a new context current; WGL does not, so the previous one comes back.
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previous = SDL_GL_GetCurrentContext();
     kgl::Context* previousLayer = currentLayer;
-    sdlos::applyGlAttributes(w->format);
+    sdl::applyGlAttributes(w->format);
     // The browser gives ES 2 (WebGL 1); our layer draws GL 1.1 on it.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GLContext context = SDL_GL_CreateContext(w->sdl);
-    sdlos::applyGlAttributes(sdlos::GlFormat{});
+    sdl::applyGlAttributes(sdl::GlFormat{});
     kgl::Context* layer = context ? kgl::createContext() : nullptr;  // with `context` current
     if (previous) {
         SDL_GL_MakeCurrent(previousWindow, previous);
@@ -75,7 +75,7 @@ BOOL wglMakeCurrent(HDC deviceContext, HGLRC renderContext) {
         setCurrentLayer(nullptr);
         return TRUE;
     }
-    HDC dc = sdlos::liveDc(deviceContext);
+    HDC dc = sdl::liveDc(deviceContext);
     if (!dc || !liveContext(renderContext)) return FALSE;
     if (SDL_GL_MakeCurrent(dc->window->sdl, renderContext->context) != 0) return FALSE;
     setCurrentLayer(layerOf(renderContext));
@@ -93,7 +93,7 @@ BOOL wglDeleteContext(HGLRC renderContext) {
         // for the deletes; with that window gone too, its objects go with the ES context.
         HWND own = nullptr;
         for (const Layer& l : layers)
-            if (l.context == renderContext) own = sdlos::liveWindow(l.window);
+            if (l.context == renderContext) own = sdl::liveWindow(l.window);
         SDL_Window* on = previousWindow ? previousWindow : own ? own->sdl : nullptr;
         const bool esCurrent = previous == renderContext->context ||
                                (on && SDL_GL_MakeCurrent(on, renderContext->context) == 0);
@@ -115,10 +115,10 @@ BOOL wglDeleteContext(HGLRC renderContext) {
 }
 
 BOOL SwapBuffers(HDC deviceContext) {
-    HDC dc = sdlos::liveDc(deviceContext);
+    HDC dc = sdl::liveDc(deviceContext);
     if (!dc || !dc->window->pixelFormat) return FALSE;
     SDL_GL_SwapWindow(dc->window->sdl);
     // The browser shows the canvas when it has its turn.
-    weblayer::frameShown();
+    web::frameShown();
     return TRUE;
 }

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace sdlos {
+namespace desktop {
 
 using EnvLookup = std::function<const char*(const char*)>;
 
@@ -15,4 +15,4 @@ using EnvLookup = std::function<const char*(const char*)>;
 bool audioOutputMayExist(const std::string& root, const EnvLookup& env);
 bool audioOutputMayExist();
 
-}  // namespace sdlos
+}  // namespace desktop

@@ -1,16 +1,8 @@
-// The layer's state and the helpers its parts share. ES calls are always written ES(glName):
-// the ES function natively; in the browser, where our C entry points own the GL names, the
-// WebGL function under Emscripten's other name for it.
+// The layer's state and the helpers its parts share. ES calls are always written ES(glName),
+// as kgl_es.h of the ES the layer is built for (native/ or webgl/) names them.
 #pragma once
 
-#ifdef __EMSCRIPTEN__
-#include <GLES2/gl2.h>
-#include <webgl/webgl1.h>
-#define ES(name) ::emscripten_##name
-#else
-#include <GLES2/gl2.h>
-#define ES(name) ::name
-#endif
+#include "kgl_es.h"
 
 #include <array>
 #include <functional>

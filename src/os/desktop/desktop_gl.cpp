@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/color_material.h"
-#include "sdl/sdl_internal.h"
+#include "desktop/desktop.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ bool makeFrame(HGLRC context, HWND window, const FrameBufferCalls& gl) {
 // Fits the frame to the window: draws it scaled into the back buffer, black around it.
 // Only the state the blit depends on is touched, and it is put back.
 void presentFrame(HWND window, HGLRC context, const FrameBufferCalls& gl) {
-    const sdlos::FrameFit fit = sdlos::fitFrame(window);
+    const desktop::FrameFit fit = desktop::fitFrame(window);
     int drawableWidth = 0, drawableHeight = 0;
     SDL_GL_GetDrawableSize(window->sdl, &drawableWidth, &drawableHeight);
     const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
@@ -131,15 +131,15 @@ bool liveContext(HGLRC context) {
 }  // namespace
 
 HGLRC wglCreateContext(HDC deviceContext) {
-    HDC dc = sdlos::liveDc(deviceContext);
+    HDC dc = sdl::liveDc(deviceContext);
     if (!dc || !dc->window->pixelFormat) return nullptr;
     HWND w = dc->window;
     // SDL makes a new context current; WGL does not, so the previous one comes back.
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previous = SDL_GL_GetCurrentContext();
-    sdlos::applyGlAttributes(w->format);
+    sdl::applyGlAttributes(w->format);
     SDL_GLContext context = SDL_GL_CreateContext(w->sdl);
-    sdlos::applyGlAttributes(sdlos::GlFormat{});
+    sdl::applyGlAttributes(sdl::GlFormat{});
     if (previous) {
         SDL_GL_MakeCurrent(previousWindow, previous);
     } else {
@@ -159,13 +159,13 @@ BOOL wglMakeCurrent(HDC deviceContext, HGLRC renderContext) {
         currentWindow = nullptr;
         return TRUE;
     }
-    HDC dc = sdlos::liveDc(deviceContext);
+    HDC dc = sdl::liveDc(deviceContext);
     if (!dc || !liveContext(renderContext)) return FALSE;
     // The swap interval stays the driver's: the game never sets one.
     if (SDL_GL_MakeCurrent(dc->window->sdl, renderContext->context) != 0) return FALSE;
     currentContext = renderContext;
     currentWindow = dc->window;
-    sdlos::bindFrame(dc->window);
+    desktop::bindFrame(dc->window);
     return TRUE;
 }
 
@@ -179,7 +179,7 @@ BOOL wglDeleteContext(HGLRC renderContext) {
 }
 
 BOOL SwapBuffers(HDC deviceContext) {
-    HDC dc = sdlos::liveDc(deviceContext);
+    HDC dc = sdl::liveDc(deviceContext);
     if (!dc || !dc->window->pixelFormat) return FALSE;
     const bool current = currentContext && currentWindow == dc->window &&
                          SDL_GL_GetCurrentWindow() == dc->window->sdl;
@@ -191,7 +191,7 @@ BOOL SwapBuffers(HDC deviceContext) {
     return TRUE;
 }
 
-namespace sdlos {
+namespace desktop {
 
 FrameFit fitFrame(HWND window) {
     FrameFit fit;
@@ -233,7 +233,7 @@ bool bindFrame(HWND window) {
 }
 
 void screenToFrame(int* x, int* y) {
-    for (HWND w : liveWindows()) {
+    for (HWND w : sdl::liveWindows()) {
         if (w->frameWidth <= 0 || !w->sdl) continue;
         const FrameFit fit = fitFrame(w);
         if (fit.width <= 0 || fit.height <= 0) return;
@@ -247,4 +247,4 @@ void screenToFrame(int* x, int* y) {
     }
 }
 
-}  // namespace sdlos
+}  // namespace desktop

@@ -4,10 +4,10 @@
 
 int main() {
     // Library set-up that the start-up would otherwise wait for, on a thread of its own.
-    sdlos::startWarmUp(nullptr);
+    sound::startWarmUp(nullptr);
     const int result =
         WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
     // Before any static is destroyed, whatever the order they die in.
-    sdlos::closeSoundOutput();
+    sound::closeSoundOutput();
     return result;
 }

@@ -1,7 +1,7 @@
 // Opening SDL's default audio driver on a machine without sound and then shutting it down
 // for the silent one costs up to 100 ms (the ALSA driver's device watcher sleeps in steps of
 // that length and is waited for). A handful of file checks tell the same up front.
-#include "sound/audio_probe.h"
+#include "desktop/desktop_audio_probe.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace sdlos {
+namespace desktop {
 
 namespace {
 
@@ -73,4 +73,4 @@ bool audioOutputMayExist() {
     return audioOutputMayExist("", [](const char* name) { return std::getenv(name); });
 }
 
-}  // namespace sdlos
+}  // namespace desktop

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-namespace sdlos {
+namespace desktop {
 
 // True when the window is on an X server where no window manager takes full-screen requests
 // (EWMH _NET_WM_STATE_FULLSCREEN): a kiosk or xinit session. False under such a manager and
@@ -14,4 +14,4 @@ bool onBareXServer(SDL_Window* window);
 // false when `window` is not on an X11 display.
 bool serverMouseButtons(SDL_Window* window, Uint32* buttons);
 
-}  // namespace sdlos
+}  // namespace desktop

@@ -10,8 +10,8 @@
 
 #include <thread>
 
-#include "sdl/sdl_internal.h"
-#include "sdl/sdl_x11.h"
+#include "desktop/desktop.h"
+#include "desktop/desktop_x11.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void (*restoreProbe)() = nullptr;
 
 void restoreDisplayModeNow() {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-    for (HWND w : sdlos::liveWindows()) {
+    for (HWND w : sdl::liveWindows()) {
         if (w->sdl && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_FULLSCREEN)) {
             SDL_SetWindowFullscreen(w->sdl, 0);
             if (restoreProbe) restoreProbe();
@@ -170,7 +170,7 @@ void installCrashHooks() {
 }
 
 bool anyFullscreen() {
-    for (HWND w : sdlos::liveWindows())
+    for (HWND w : sdl::liveWindows())
         if (w->sdl && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_FULLSCREEN)) return true;
     return false;
 }
@@ -195,10 +195,10 @@ LONG applyMode(HWND window, int width, int height) {
             found = true;
         }
     }
-    const bool bare = sdlos::onBareXServer(sdl);
+    const bool bare = desktop::onBareXServer(sdl);
     // Whatever follows, the window shows its own pixels unless it ends in a scaled mode.
     window->frameWidth = window->frameHeight = 0;
-    sdlos::bindFrame(window);
+    desktop::bindFrame(window);
     if (found && bare && desktop.w == width && desktop.h == height) {
         // A bare X server already shows this mode. Nobody there answers SDL's full-screen
         // request, so SDL would wait 100 ms for it in vain: the window covers the screen
@@ -233,7 +233,7 @@ LONG applyMode(HWND window, int width, int height) {
     // window covers the screen and its frame of the mode's size is fitted to it at each swap.
     window->frameWidth = width;
     window->frameHeight = height;
-    if (!sdlos::bindFrame(window)) {
+    if (!desktop::bindFrame(window)) {
         window->frameWidth = window->frameHeight = 0;
         return DISP_CHANGE_FAILED;
     }
@@ -245,7 +245,7 @@ LONG applyMode(HWND window, int width, int height) {
         SDL_SetWindowSize(sdl, width, height);
         if (SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
             window->frameWidth = window->frameHeight = 0;
-            sdlos::bindFrame(window);
+            desktop::bindFrame(window);
             return DISP_CHANGE_FAILED;
         }
         modeChanged = 1;
@@ -255,7 +255,7 @@ LONG applyMode(HWND window, int width, int height) {
 
 }  // namespace
 
-namespace sdlos {
+namespace desktop {
 
 void serviceSignals() {
     if (pendingSignal) {
@@ -294,29 +294,29 @@ void setInMessageBox(bool inside) {
     inMessageBox = inside ? 1 : 0;
 }
 
-}  // namespace sdlos
+}  // namespace desktop
 
 LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD) {
     if (!mode) {
         restoreDisplayModeNow();
         // The desktop's own mode again: a window that showed a scaled one keeps its frame's
         // size and shows its own pixels.
-        for (HWND w : sdlos::liveWindows()) {
+        for (HWND w : sdl::liveWindows()) {
             if (!w->frameWidth || !w->sdl) continue;
             SDL_SetWindowSize(w->sdl, w->frameWidth, w->frameHeight);
             w->frameWidth = w->frameHeight = 0;
-            sdlos::bindFrame(w);
+            desktop::bindFrame(w);
         }
         return DISP_CHANGE_SUCCESSFUL;
     }
-    if (!sdlos::displayPresent()) return DISP_CHANGE_FAILED;
+    if (!sdl::displayPresent()) return DISP_CHANGE_FAILED;
     if (mode->dmFields & DM_BITSPERPEL) {
         // The X server's depth is fixed; anything a true-colour screen shows is accepted.
         DWORD bits = mode->dmBitsPerPel;
         if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return DISP_CHANGE_BADMODE;
     }
     // The mode follows the program's newest window, which is the full-screen one.
-    const auto& windows = sdlos::liveWindows();
+    const auto& windows = sdl::liveWindows();
     if (windows.empty()) return DISP_CHANGE_FAILED;
     HWND target = windows.back();
     int width = 0, height = 0;

@@ -2,7 +2,7 @@
 // buttons. libX11 is the library SDL's X11 driver has loaded already; its few functions are
 // looked up there, as SDL does itself. Kept apart: Xlib's names (None, Status, Window...)
 // would collide with the platform declarations the other files use.
-#include "sdl/sdl_x11.h"
+#include "desktop/desktop_x11.h"
 
 #include <SDL_syswm.h>
 
@@ -14,7 +14,7 @@
 #include <X11/Xlib.h>
 #endif
 
-namespace sdlos {
+namespace desktop {
 
 #ifdef SDL_VIDEO_DRIVER_X11
 namespace {
@@ -148,4 +148,4 @@ bool serverMouseButtons(SDL_Window* window, Uint32* buttons) {
 #endif
 }
 
-}  // namespace sdlos
+}  // namespace desktop

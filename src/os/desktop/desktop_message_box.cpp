@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/cp1254_utf8.h"
-#include "sdl/sdl_internal.h"
+#include "desktop/desktop.h"
 
 namespace {
 
@@ -31,22 +31,22 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     std::string title = caption ? oscommon::cp1254ToUtf8(caption) : std::string("Error");
     std::string body = oscommon::cp1254ToUtf8(text);
 
-    if (sdlos::displayPresent()) {
+    if (sdl::displayPresent()) {
         SDL_MessageBoxButtonData ok{};
         ok.flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
         ok.buttonid = IDOK;
         ok.text = "OK";
         SDL_MessageBoxData box{};
         box.flags = iconFlags(type);
-        box.window = sdlos::sdlWindow(owner);
+        box.window = sdl::sdlWindow(owner);
         box.title = title.c_str();
         box.message = body.c_str();
         box.numbuttons = 1;
         box.buttons = &ok;
         int pressed = 0;
-        sdlos::setInMessageBox(true);
+        desktop::setInMessageBox(true);
         int result = SDL_ShowMessageBox(&box, &pressed);
-        sdlos::setInMessageBox(false);
+        desktop::setInMessageBox(false);
         if (result == 0) return IDOK;
     }
     std::fprintf(stderr, "%s: %s\n", title.c_str(), body.c_str());
