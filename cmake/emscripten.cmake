@@ -61,6 +61,7 @@ add_library(GTest::gtest_main ALIAS kinesis_web_gtest_main)
 # The SDL core with the browser host (os_web) over our GL layer on WebGL; no test backend.
 set(KINESIS_OS_ROOMS common sound kgl sdl web)
 set(KINESIS_KGL_ES webgl)
+set(KINESIS_DATA_FILE data_file_posix.cpp)
 
 set(KINESIS_REAL_BACKEND web)
 set(KINESIS_CONTRACTS web)

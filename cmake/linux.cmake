@@ -42,6 +42,7 @@ target_link_libraries(kinesis_fake_gl_libs INTERFACE PkgConfig::EGL)
 # and our GL layer natively for its tests (tests/kgl).
 set(KINESIS_OS_ROOMS common sound sdl desktop fake kgl)
 set(KINESIS_FAKE_GL_CONTEXT fake_gl_egl.cpp)
+set(KINESIS_DATA_FILE data_file_posix.cpp)
 set(KINESIS_KGL_ES native)
 
 set(KINESIS_REAL_BACKEND sdl)

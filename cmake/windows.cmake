@@ -34,6 +34,7 @@ target_link_libraries(kinesis_fake_gl_libs INTERFACE opengl32 gdi32 user32)
 # The system itself with the sound layer (os_win32), and the test backend on WGL.
 set(KINESIS_OS_ROOMS common sound win fake)
 set(KINESIS_FAKE_GL_CONTEXT fake_gl_wgl.cpp)
+set(KINESIS_DATA_FILE data_file_windows.cpp)
 
 set(KINESIS_REAL_BACKEND win32)
 set(KINESIS_CONTRACTS win32)

@@ -6,6 +6,12 @@
 
 namespace desktop {
 
+// Whether the program has changed the display mode (desktop_display_mode.cpp); the signal
+// handlers read it.
+bool modeChanged();
+// Takes every full-screen window out of full screen: the desktop's mode is back.
+void restoreDisplayMode();
+
 // The hooks that put the display mode back on exit, termination signals and crashes
 // (desktop_exit_hooks.cpp), installed once when video starts.
 void installExitHooks();
@@ -35,5 +41,8 @@ void screenToFrame(int* x, int* y);
 
 // A message box is up: the main thread sits in it and does not pump messages.
 void setInMessageBox(bool inside);
+// Ends the helper processes SDL shows message boxes from. Signal-safe
+// (desktop_box_helpers.cpp).
+void endBoxHelpers();
 
 }  // namespace desktop

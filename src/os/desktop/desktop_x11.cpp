@@ -9,14 +9,11 @@
 #include <type_traits>
 #include <vector>
 
-#ifdef SDL_VIDEO_DRIVER_X11
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#endif
 
 namespace desktop {
 
-#ifdef SDL_VIDEO_DRIVER_X11
 namespace {
 
 struct Xlib {
@@ -76,12 +73,6 @@ std::vector<unsigned long> property(Display* display, Window window, Atom name, 
     return items;
 }
 
-}  // namespace
-#endif
-
-#ifdef SDL_VIDEO_DRIVER_X11
-namespace {
-
 // The X display a window lives on, with the table loaded; null off X.
 Display* xDisplay(SDL_Window* window) {
     SDL_SysWMinfo info;
@@ -93,10 +84,8 @@ Display* xDisplay(SDL_Window* window) {
 }
 
 }  // namespace
-#endif
 
 bool onBareXServer(SDL_Window* window) {
-#ifdef SDL_VIDEO_DRIVER_X11
     Display* display = xDisplay(window);
     if (!display) return false;
     const Atom check = x.internAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
@@ -121,14 +110,9 @@ bool onBareXServer(SDL_Window* window) {
     x.sync(display, False);
     x.setErrorHandler(previous);
     return !running;
-#else
-    (void)window;
-    return false;
-#endif
 }
 
 bool serverMouseButtons(SDL_Window* window, Uint32* buttons) {
-#ifdef SDL_VIDEO_DRIVER_X11
     Display* display = buttons ? xDisplay(window) : nullptr;
     if (!display) return false;
     Window root, child;
@@ -141,11 +125,6 @@ bool serverMouseButtons(SDL_Window* window, Uint32* buttons) {
                ((mask & Button2Mask) ? SDL_BUTTON_MMASK : 0) |
                ((mask & Button3Mask) ? SDL_BUTTON_RMASK : 0);
     return true;
-#else
-    (void)window;
-    (void)buttons;
-    return false;
-#endif
 }
 
 }  // namespace desktop

@@ -39,6 +39,13 @@ HDC liveDc(HDC deviceContext);
 SDL_Window* sdlWindow(HWND window);
 HWND windowFromSdl(SDL_Window* window);
 
+// What every host checks of a display mode request (sdl_mode_request.cpp): a display, a
+// colour depth a true-colour screen shows, and a window to take the mode, the program's
+// newest (the full-screen one). DISP_CHANGE_SUCCESSFUL with `window` set, or the answer.
+LONG checkModeRequest(const DEVMODEA& mode, HWND* window);
+// The size the request asks for; what it leaves out stays as `width` and `height` are.
+void requestedSize(const DEVMODEA& mode, int* width, int* height);
+
 // Makes the SDL window again with another GL format, keeping title, size, position,
 // visibility and full-screen state. False (old window kept) when that fails.
 bool recreateWindow(HWND window, const GlFormat& format);

@@ -1,11 +1,10 @@
 // Window classes, windows, the message queue and the cursor over SDL2 video.
-#include <strings.h>
-
 #include <algorithm>
 #include <deque>
 #include <vector>
 
 #include "common/cp1254_utf8.h"
+#include "common/window_rules.h"
 #include "sdl/sdl_core.h"
 #include "sdl/sdl_host.h"
 
@@ -34,36 +33,14 @@ HICON__ stockIcon;
 HCURSOR__ stockCursor;
 HBRUSH__ sysColorBrushes[SYS_COLOR_COUNT];
 
-struct WindowClass {
-    std::string name;
-    ATOM atom;
-    WNDPROC proc;
-    HINSTANCE instance;
-};
+using oscommon::isIntResource;
 
-std::vector<WindowClass> classes;
-ATOM nextAtom = 0xC000;
+oscommon::WindowClasses classes;
 std::vector<HWND> windows;  // live windows, oldest first
 std::deque<MSG> queue;
-// As on the original platform the quit request is a flag, seen only once nothing else waits.
-bool quitPosted = false;
-int quitCode = 0;
-int cursorCount = 0;
+oscommon::QuitRequest quit;
+oscommon::CursorCount cursor;
 HWND focusWindow = nullptr;  // SetFocus answers at once; the server's focus follows later
-
-bool isIntResource(LPCSTR name) {
-    return reinterpret_cast<uintptr_t>(name) <= 0xFFFF;
-}
-
-WindowClass* findClass(LPCSTR name) {
-    if (!name) return nullptr;
-    for (auto& c : classes) {
-        if (isIntResource(name) ? c.atom == reinterpret_cast<uintptr_t>(name)
-                                : strcasecmp(c.name.c_str(), name) == 0)
-            return &c;
-    }
-    return nullptr;
-}
 
 // ---- Video subsystem ----
 
@@ -71,7 +48,7 @@ enum class Video { Unknown, Present, Absent };
 Video video = Video::Unknown;
 
 void applyCursor() {
-    if (video == Video::Present) SDL_ShowCursor(cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    if (video == Video::Present) SDL_ShowCursor(cursor.shown() ? SDL_ENABLE : SDL_DISABLE);
 }
 
 // ---- Messages ----
@@ -125,16 +102,6 @@ void pumpEvents() {
     if (video != Video::Present) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) translateEvent(e);
-}
-
-bool matches(const MSG& m, HWND window, UINT filterMin, UINT filterMax) {
-    if (window == reinterpret_cast<HWND>(-1)) {
-        if (m.hwnd) return false;
-    } else if (window && m.hwnd != window) {
-        return false;
-    }
-    if (filterMin == 0 && filterMax == 0) return true;
-    return m.message >= filterMin && m.message <= filterMax;
 }
 
 Uint32 sdlFlags(DWORD style, DWORD exStyle) {
@@ -259,22 +226,15 @@ HBRUSH GetSysColorBrush(int index) {
 // ---- Window classes ----
 
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
-    if (!windowClass || windowClass->cbSize != sizeof(WNDCLASSEXA) || !windowClass->lpszClassName ||
-        isIntResource(windowClass->lpszClassName))
-        return 0;
-    if (findClass(windowClass->lpszClassName)) return 0;
-    ATOM atom = nextAtom++;
-    classes.push_back({windowClass->lpszClassName, atom, windowClass->lpfnWndProc,
-                       windowClass->hInstance});
-    return atom;
+    return windowClass ? classes.add(*windowClass) : 0;
 }
 
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
-    WindowClass* c = findClass(className);
+    const auto* c = classes.find(className);
     if (!c) return FALSE;
     for (HWND w : windows)
-        if (strcasecmp(w->className.c_str(), c->name.c_str()) == 0) return FALSE;  // still in use
-    classes.erase(classes.begin() + (c - classes.data()));
+        if (oscommon::sameClassName(w->className, c->name)) return FALSE;  // still in use
+    classes.remove(c);
     return TRUE;
 }
 
@@ -282,7 +242,7 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
 
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND, HMENU, HINSTANCE, LPVOID) {
-    WindowClass* c = findClass(className);
+    const auto* c = classes.find(className);
     if (!c) return nullptr;
     if (!sdl::displayPresent()) return nullptr;
 
@@ -293,7 +253,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 
     auto* window = new HWND__;
     window->sdl = sdl;
-    window->proc = c->proc;
+    window->proc = c->record.lpfnWndProc;
     window->className = c->name;
     window->style = style;
     window->exStyle = exStyle;
@@ -365,9 +325,9 @@ HWND SetFocus(HWND window) {
 }
 
 int ShowCursor(BOOL show) {
-    cursorCount += show ? 1 : -1;
+    const int count = cursor.change(show);
     applyCursor();
-    return cursorCount;
+    return count;
 }
 
 // ---- Messages ----
@@ -377,19 +337,13 @@ BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT re
     if (!msg) return FALSE;
     pumpEvents();
     for (auto it = queue.begin(); it != queue.end(); ++it) {
-        if (!matches(*it, window, filterMin, filterMax)) continue;
+        if (!oscommon::messageMatches(*it, window, filterMin, filterMax)) continue;
         *msg = *it;
         if (removeMessage & PM_REMOVE) queue.erase(it);
         return TRUE;
     }
-    if (quitPosted) {
-        MSG quit{};
-        quit.message = WM_QUIT;
-        quit.wParam = static_cast<WPARAM>(static_cast<intptr_t>(quitCode));
-        quit.time = timeGetTime();
-        // The quit message passes every window and range filter.
-        *msg = quit;
-        if (removeMessage & PM_REMOVE) quitPosted = false;
+    if (quit.peek(msg, removeMessage)) {
+        msg->time = timeGetTime();
         return TRUE;
     }
     return FALSE;
@@ -413,6 +367,5 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
 }
 
 void PostQuitMessage(int exitCode) {
-    quitPosted = true;
-    quitCode = exitCode;
+    quit.post(exitCode);
 }

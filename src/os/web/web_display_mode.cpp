@@ -12,18 +12,13 @@ constexpr int CANVAS_HEIGHT = 768;
 
 LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD) {
     if (!mode) return DISP_CHANGE_SUCCESSFUL;  // the page leaves full screen by itself
-    if (!sdl::displayPresent()) return DISP_CHANGE_FAILED;
-    if (mode->dmFields & DM_BITSPERPEL) {
-        DWORD bits = mode->dmBitsPerPel;
-        if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return DISP_CHANGE_BADMODE;
-    }
-    const auto& windows = sdl::liveWindows();
-    if (windows.empty()) return DISP_CHANGE_FAILED;
+    HWND target = nullptr;
+    if (LONG refused = sdl::checkModeRequest(*mode, &target); refused != DISP_CHANGE_SUCCESSFUL)
+        return refused;
     int width = CANVAS_WIDTH, height = CANVAS_HEIGHT;
-    if (mode->dmFields & DM_PELSWIDTH) width = static_cast<int>(mode->dmPelsWidth);
-    if (mode->dmFields & DM_PELSHEIGHT) height = static_cast<int>(mode->dmPelsHeight);
+    sdl::requestedSize(*mode, &width, &height);
     // The canvas shows one mode only.
     if (width != CANVAS_WIDTH || height != CANVAS_HEIGHT) return DISP_CHANGE_BADMODE;
-    SDL_SetWindowSize(windows.back()->sdl, width, height);
+    SDL_SetWindowSize(target->sdl, width, height);
     return DISP_CHANGE_SUCCESSFUL;
 }
