@@ -1,18 +1,23 @@
-// GDI device contexts, pixel formats and WGL rendering contexts over SDL's GL support.
+// The desktop's side of the WGL contexts (sdl/sdl_host.h): desktop GL 2.1 contexts, and
+// the frame a scaled mode draws into, fitted to the screen at each swap.
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <algorithm>
-#include <vector>
 
 #include "common/color_material.h"
 #include "desktop/desktop.h"
+#include "sdl/sdl_host.h"
+
+// The frame a context draws into for a window showing a scaled mode, made on first need.
+struct sdl::host::ContextState {
+    unsigned frameBuffer = 0, colourBuffer = 0, depthBuffer = 0;
+    int frameWidth = 0, frameHeight = 0;
+};
+
+using Frame = sdl::host::ContextState;
 
 namespace {
-
-std::vector<HGLRC> contexts;
-HGLRC currentContext = nullptr;
-HWND currentWindow = nullptr;
 
 // Framebuffer objects, from the context (GL 3.0 or ARB_framebuffer_object).
 struct FrameBufferCalls {
@@ -57,7 +62,7 @@ const FrameBufferCalls* frameBufferCalls() {
     return complete ? &calls : nullptr;
 }
 
-void dropFrame(HGLRC context, const FrameBufferCalls& gl) {
+void dropFrame(Frame* context, const FrameBufferCalls& gl) {
     if (context->frameBuffer) gl.deleteFramebuffers(1, &context->frameBuffer);
     if (context->colourBuffer) gl.deleteRenderbuffers(1, &context->colourBuffer);
     if (context->depthBuffer) gl.deleteRenderbuffers(1, &context->depthBuffer);
@@ -66,7 +71,7 @@ void dropFrame(HGLRC context, const FrameBufferCalls& gl) {
 }
 
 // The current context's frame at the window's mode size, made when missing.
-bool makeFrame(HGLRC context, HWND window, const FrameBufferCalls& gl) {
+bool makeFrame(Frame* context, HWND window, const FrameBufferCalls& gl) {
     if (context->frameBuffer && context->frameWidth == window->frameWidth &&
         context->frameHeight == window->frameHeight)
         return true;
@@ -101,7 +106,7 @@ bool makeFrame(HGLRC context, HWND window, const FrameBufferCalls& gl) {
 
 // Fits the frame to the window: draws it scaled into the back buffer, black around it.
 // Only the state the blit depends on is touched, and it is put back.
-void presentFrame(HWND window, HGLRC context, const FrameBufferCalls& gl) {
+void presentFrame(HWND window, Frame* context, const FrameBufferCalls& gl) {
     const desktop::FrameFit fit = desktop::fitFrame(window);
     int drawableWidth = 0, drawableHeight = 0;
     SDL_GL_GetDrawableSize(window->sdl, &drawableWidth, &drawableHeight);
@@ -124,72 +129,7 @@ void presentFrame(HWND window, HGLRC context, const FrameBufferCalls& gl) {
     if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
-bool liveContext(HGLRC context) {
-    return context && std::find(contexts.begin(), contexts.end(), context) != contexts.end();
-}
-
 }  // namespace
-
-HGLRC wglCreateContext(HDC deviceContext) {
-    HDC dc = sdl::liveDc(deviceContext);
-    if (!dc || !dc->window->pixelFormat) return nullptr;
-    HWND w = dc->window;
-    // SDL makes a new context current; WGL does not, so the previous one comes back.
-    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
-    SDL_GLContext previous = SDL_GL_GetCurrentContext();
-    sdl::applyGlAttributes(w->format);
-    SDL_GLContext context = SDL_GL_CreateContext(w->sdl);
-    sdl::applyGlAttributes(sdl::GlFormat{});
-    if (previous) {
-        SDL_GL_MakeCurrent(previousWindow, previous);
-    } else {
-        SDL_GL_MakeCurrent(nullptr, nullptr);
-    }
-    if (!context) return nullptr;
-    auto* record = new HGLRC__;
-    record->context = context;
-    contexts.push_back(record);
-    return record;
-}
-
-BOOL wglMakeCurrent(HDC deviceContext, HGLRC renderContext) {
-    if (!renderContext) {
-        SDL_GL_MakeCurrent(nullptr, nullptr);
-        currentContext = nullptr;
-        currentWindow = nullptr;
-        return TRUE;
-    }
-    HDC dc = sdl::liveDc(deviceContext);
-    if (!dc || !liveContext(renderContext)) return FALSE;
-    // The swap interval stays the driver's: the game never sets one.
-    if (SDL_GL_MakeCurrent(dc->window->sdl, renderContext->context) != 0) return FALSE;
-    currentContext = renderContext;
-    currentWindow = dc->window;
-    desktop::bindFrame(dc->window);
-    return TRUE;
-}
-
-BOOL wglDeleteContext(HGLRC renderContext) {
-    if (!liveContext(renderContext)) return FALSE;
-    if (renderContext == currentContext) currentContext = nullptr, currentWindow = nullptr;
-    SDL_GL_DeleteContext(renderContext->context);  // releases it first when current
-    contexts.erase(std::find(contexts.begin(), contexts.end(), renderContext));
-    delete renderContext;
-    return TRUE;
-}
-
-BOOL SwapBuffers(HDC deviceContext) {
-    HDC dc = sdl::liveDc(deviceContext);
-    if (!dc || !dc->window->pixelFormat) return FALSE;
-    const bool current = currentContext && currentWindow == dc->window &&
-                         SDL_GL_GetCurrentWindow() == dc->window->sdl;
-    const FrameBufferCalls* gl = current && currentContext->frameBuffer ? frameBufferCalls() : nullptr;
-    if (gl) presentFrame(dc->window, currentContext, *gl);
-    SDL_GL_SwapWindow(dc->window->sdl);
-    if (gl) gl->bindFramebuffer(GL_FRAMEBUFFER, currentContext->frameBuffer);
-    if (current) oscommon::resyncColorMaterial();
-    return TRUE;
-}
 
 namespace desktop {
 
@@ -216,9 +156,11 @@ FrameFit fitFrame(HWND window) {
 }
 
 bool bindFrame(HWND window) {
-    if (!currentContext || currentWindow != window ||
-        SDL_GL_GetCurrentContext() != currentContext->context)
+    HGLRC current = sdl::currentContext();
+    if (!current || sdl::currentWindow() != window ||
+        SDL_GL_GetCurrentContext() != current->context)
         return true;
+    Frame* currentContext = current->host;
     const FrameBufferCalls* gl = frameBufferCalls();
     if (window->frameWidth > 0) {
         if (!gl || !makeFrame(currentContext, window, *gl)) return false;
@@ -248,3 +190,30 @@ void screenToFrame(int* x, int* y) {
 }
 
 }  // namespace desktop
+
+namespace sdl::host {
+
+// The pixel format's attributes ask for GL 2.1 with the fixed-function pipeline already.
+void contextAttributes() {}
+
+ContextState* contextMade(HWND) { return new ContextState; }
+
+void contextCurrent(HGLRC context, HWND window) {
+    if (context) desktop::bindFrame(window);
+}
+
+// The frame's objects go with the GL context.
+void contextDeleted(HGLRC context) { delete context->host; }
+
+void beforeSwap(HWND window, HGLRC current) {
+    const FrameBufferCalls* gl = current && current->host->frameBuffer ? frameBufferCalls() : nullptr;
+    if (gl) presentFrame(window, current->host, *gl);
+}
+
+void afterSwap(HWND, HGLRC current) {
+    const FrameBufferCalls* gl = current && current->host->frameBuffer ? frameBufferCalls() : nullptr;
+    if (gl) gl->bindFramebuffer(GL_FRAMEBUFFER, current->host->frameBuffer);
+    if (current) oscommon::resyncColorMaterial();
+}
+
+}  // namespace sdl::host

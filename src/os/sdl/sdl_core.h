@@ -10,6 +10,10 @@
 
 #include "os/win32.h"
 
+namespace sdl::host {
+struct ContextState;  // what a host keeps beside each GL context (sdl_host.h)
+}
+
 namespace sdl {
 
 // The GL framebuffer a window is made with. On X11 the visual is fixed when the window is
@@ -28,6 +32,10 @@ void applyGlAttributes(const GlFormat& format);
 // True when SDL video runs on a display the host shows (sdl_host.h). Initialises SDL video
 // on first use; any other driver (offscreen, kmsdrm, dummy) counts as no display.
 bool displayPresent();
+// True once displayPresent has started video on a display; never starts it.
+bool videoOnDisplay();
+// Shows or hides the cursor as ShowCursor's count says, when video is on a display.
+void applyCursor();
 
 // The live windows, oldest first.
 const std::vector<HWND>& liveWindows();
@@ -38,6 +46,11 @@ HWND liveWindow(HWND window);
 HDC liveDc(HDC deviceContext);
 SDL_Window* sdlWindow(HWND window);
 HWND windowFromSdl(SDL_Window* window);
+
+// The context wglMakeCurrent made current and the window it draws into; null when none
+// (sdl_wgl.cpp).
+HGLRC currentContext();
+HWND currentWindow();
 
 // What every host checks of a display mode request (sdl_mode_request.cpp): a display, a
 // colour depth a true-colour screen shows, and a window to take the mode, the program's
@@ -71,7 +84,6 @@ struct HWND__ {
 
 struct HGLRC__ {
     SDL_GLContext context = nullptr;
-    // The frame it draws into for a window showing a scaled mode, made on first need.
-    unsigned frameBuffer = 0, colourBuffer = 0, depthBuffer = 0;
-    int frameWidth = 0, frameHeight = 0;
+    HWND window = nullptr;                     // the one it was made for
+    sdl::host::ContextState* host = nullptr;  // the host's, from contextMade
 };

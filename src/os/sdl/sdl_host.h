@@ -42,4 +42,21 @@ bool hasInputFocus(SDL_Window* focus);
 // True, with the time in `nanoseconds`, when the host stands the game's clocks.
 bool clockOverride(LONGLONG& nanoseconds);
 
+// ---- GL contexts: the WGL calls over SDL's contexts (sdl_wgl.cpp) ----
+
+// What the host keeps beside each context; it defines the record.
+struct ContextState;
+// Sets SDL's attributes for a new context, after the pixel format's have been set.
+void contextAttributes();
+// A context was made for `window` and is current for the moment: the host's record of it.
+ContextState* contextMade(HWND window);
+// wglMakeCurrent made `context` current, drawing into `window` (null and null: none).
+void contextCurrent(HGLRC context, HWND window);
+// wglDeleteContext is about to delete the live `context`: the host lets go of its record.
+void contextDeleted(HGLRC context);
+// SwapBuffers shows `window`'s back buffer; `current` is the context drawing into it, or
+// null when none does. Called just before and just after SDL's swap.
+void beforeSwap(HWND window, HGLRC current);
+void afterSwap(HWND window, HGLRC current);
+
 }  // namespace sdl::host

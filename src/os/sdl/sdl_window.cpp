@@ -42,15 +42,6 @@ oscommon::QuitRequest quit;
 oscommon::CursorCount cursor;
 HWND focusWindow = nullptr;  // SetFocus answers at once; the server's focus follows later
 
-// ---- Video subsystem ----
-
-enum class Video { Unknown, Present, Absent };
-Video video = Video::Unknown;
-
-void applyCursor() {
-    if (video == Video::Present) SDL_ShowCursor(cursor.shown() ? SDL_ENABLE : SDL_DISABLE);
-}
-
 // ---- Messages ----
 
 void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -99,7 +90,7 @@ void translateEvent(const SDL_Event& e) {
 }
 
 void pumpEvents() {
-    if (video != Video::Present) return;
+    if (!sdl::videoOnDisplay()) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) translateEvent(e);
 }
@@ -117,42 +108,8 @@ Uint32 sdlFlags(DWORD style, DWORD exStyle) {
 
 namespace sdl {
 
-void applyGlAttributes(const GlFormat& f) {
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, f.red);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, f.green);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, f.blue);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, f.alpha);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, f.depth);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, f.stencil);
-    SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, f.accumRed);
-    SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, f.accumGreen);
-    SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, f.accumBlue);
-    SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, f.accumAlpha);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, f.doubleBuffer ? 1 : 0);
-    // The game draws with the fixed-function pipeline of GL 1.1.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-}
-
-bool displayPresent() {
-    if (video != Video::Unknown) return video == Video::Present;
-    video = Video::Absent;
-    if (!host::videoMayStart()) return false;
-    // Signals and the last window's close are ours to turn into messages.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || !host::showsOnDisplay(driver)) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
-    }
-    video = Video::Present;
-    host::videoStarted();
-    applyGlAttributes(GlFormat{});
-    applyCursor();
-    return true;
+void applyCursor() {
+    if (videoOnDisplay()) SDL_ShowCursor(cursor.shown() ? SDL_ENABLE : SDL_DISABLE);
 }
 
 const std::vector<HWND>& liveWindows() { return windows; }
@@ -326,7 +283,7 @@ HWND SetFocus(HWND window) {
 
 int ShowCursor(BOOL show) {
     const int count = cursor.change(show);
-    applyCursor();
+    sdl::applyCursor();
     return count;
 }
 
