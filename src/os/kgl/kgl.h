@@ -32,6 +32,7 @@ typedef double GLdouble;
 typedef double GLclampd;
 
 #include "kgl_enums.h"
+#include "kgl_enums_light_texture.h"
 
 // Every entry point: X(return type, name, (parameters), (arguments)).
 #define KGL_FUNCTIONS(X)                                                                       \

@@ -13,6 +13,9 @@
 
 namespace kgl::detail {
 
+// The program's vertex attributes (kgl_program.cpp, kgl_draw.cpp).
+enum Attribute : GLuint { POSITION = 0, COLOUR = 1, NORMAL = 2, TEXCOORD = 3, LIT_POSITION = 4 };
+
 constexpr int MAX_LIGHTS = 8;
 constexpr int MAX_LIST_NESTING = 64;
 // Stack depths of the common Windows drivers (the GL minimum for projection and texture is 2).
@@ -182,6 +185,9 @@ Matrix& currentMatrix();
 // While colour material is on, the tracked parameters follow the current colour; when it goes
 // off (or tracks something else) they keep the colour they last had.
 void latchColourMaterial(Context& c);
+// The capability the layer keeps itself (not ES), or null (kgl_capabilities.cpp).
+bool* layerFlag(Context& c, GLenum cap);
+
 void setupProgram(Context& c);
 void releaseProgram(Context& c);
 void releaseTextures(Context& c);
