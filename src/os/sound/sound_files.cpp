@@ -4,22 +4,13 @@
 #include <cstdio>
 
 #include "common/data_file_fault.h"
+#include "common/fmod_file_errors.h"
 #include "sound/sound_internal.h"
 
 namespace {
 
 // Far above the game's music and effect; a larger file is refused before it is read.
 constexpr size_t MAX_SOUND_FILE_BYTES = size_t(64) << 20;
-
-// The library's code for why a file did not open or could not be read.
-FMOD_RESULT openError(DataFileFault fault) {
-    switch (fault) {
-    case DataFileFault::Missing: return FMOD_ERR_FILE_NOTFOUND;
-    case DataFileFault::Denied: return FMOD_ERR_FILE_ACCESS;
-    case DataFileFault::BadName: return FMOD_ERR_FILE_NAME;
-    default: return FMOD_ERR_FILE_BAD;
-    }
-}
 
 }  // namespace
 
@@ -28,7 +19,7 @@ namespace sound {
 FMOD_RESULT readFile(const char* name, std::vector<uint8_t>& data) {
     DataFileFault fault = DataFileFault::None;
     std::FILE* file = openDataFile(name, nullptr, &fault);
-    if (!file) return openError(fault);
+    if (!file) return oscommon::fmodFileError(fault);
     uint8_t buffer[65536];
     size_t got;
     bool tooLarge = false;
@@ -43,7 +34,7 @@ FMOD_RESULT readFile(const char* name, std::vector<uint8_t>& data) {
     int error = errno;
     std::fclose(file);
     if (tooLarge) return FMOD_ERR_FILE_BAD;
-    if (failed) return openError(oscommon::faultOf(error == ENOENT ? EIO : error));
+    if (failed) return oscommon::fmodFileError(oscommon::faultOf(error == ENOENT ? EIO : error));
     if (data.empty()) return FMOD_ERR_FILE_EOF;
     return FMOD_OK;
 }
