@@ -44,8 +44,10 @@ bool serverMouseButtons(SDL_Window* window, Uint32* buttons) {
 
 bool relativeMouseAllowed() { return true; }
 
+// SDL's keyboard focus leaves our windows when another program takes it.
 bool hasInputFocus(SDL_Window* focus) { return focus != nullptr; }
 
+// The game's time is the monotonic clock's.
 bool clockOverride(LONGLONG&) { return false; }
 
 }  // namespace sdl::host

@@ -35,6 +35,7 @@ void messageCheck() {
     swappedSinceLastPeek = false;
 }
 
+// The canvas is always there.
 bool videoMayStart() { return true; }
 
 // The browser's canvas.
@@ -43,11 +44,13 @@ bool showsOnDisplay(const char* driver) { return std::strcmp(driver, "emscripten
 // The page's mode is the canvas's; nothing to put back.
 void videoStarted() {}
 
+// The mode stays the canvas's whatever window goes.
 void windowDestroyed() {}
 
 // The canvas is the mode's own size: no scaled mode to map a point into.
 void screenToMode(int*, int*) {}
 
+// The page has no display server to ask; SDL's own button state stands.
 bool serverMouseButtons(SDL_Window*, Uint32*) { return false; }
 
 // Relative mode is a pointer lock in the page, and the browser keeps ESC to leave the lock,
