@@ -54,6 +54,7 @@ TEST_F(Sound, FilesThatCannotBeReadGiveNoSound) {
     } cases[] = {
         {"veri/no-such-file.wav", FMOD_ERR_FILE_NOTFOUND},
         {"veri/no-such-folder/fantasy.xm", FMOD_ERR_FILE_NOTFOUND},
+        {"veri", FMOD_ERR_FILE_BAD},  // a folder where the file should be
         {nullptr, FMOD_ERR_INVALID_PARAM},
     };
     for (const Case& c : cases) {
