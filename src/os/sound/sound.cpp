@@ -261,7 +261,8 @@ void clampWaveChunks(std::vector<uint8_t>& data) {
 }
 
 // Sample rates sound files really use, from below telephone speech to the highest studio
-// rate. The mixer converts to its own rate in one buffer: 2 KB at 1 Hz becomes 722 MB.
+// rate. The mixer converts to its own rate in one buffer: 2 KB at 1 Hz becomes 722 MB. A rate
+// outside is a format this layer does not play, not a damaged file.
 constexpr uint32_t MIN_WAVE_RATE = 4000;
 constexpr uint32_t MAX_WAVE_RATE = 384000;
 
@@ -346,7 +347,7 @@ FMOD_RESULT createSoundObject(const char* name, FMOD_MODE mode, bool stream, FMO
         applyLoop(&made);
     } else {
         clampWaveChunks(data);
-        if (waveRateAbsurd(data)) return FMOD_ERR_FILE_BAD;
+        if (waveRateAbsurd(data)) return FMOD_ERR_FORMAT;
         // Closed here: the mixer does not free it on every path where it cannot decode.
         SDL_RWops* source = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
         made.chunk = source ? Mix_LoadWAV_RW(source, 0) : nullptr;
