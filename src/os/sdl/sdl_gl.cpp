@@ -2,6 +2,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -124,6 +126,22 @@ void presentFrame(HWND window, HGLRC context, const FrameBufferCalls& gl) {
     if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
+// The buffer a call naming the back buffer means while the frame stands in for the window:
+// the frame's colour, as a framebuffer object has no back buffer of its own. Other names and
+// the window's own framebuffer pass unchanged.
+GLenum frameBufferFor(GLenum mode, GLenum binding) {
+    if (mode != GL_BACK && mode != GL_BACK_LEFT) return mode;
+    if (!currentContext || !currentContext->frameBuffer) return mode;
+    GLint bound = 0;
+    glGetIntegerv(binding, &bound);
+    return static_cast<GLuint>(bound) == currentContext->frameBuffer ? GL_COLOR_ATTACHMENT0 : mode;
+}
+
+template <typename T>
+T nextDefinition(const char* name) {
+    return reinterpret_cast<T>(dlsym(RTLD_NEXT, name));
+}
+
 bool liveContext(HGLRC context) {
     return context && std::find(contexts.begin(), contexts.end(), context) != contexts.end();
 }
@@ -189,6 +207,18 @@ BOOL SwapBuffers(HDC deviceContext) {
     if (gl) gl->bindFramebuffer(GL_FRAMEBUFFER, currentContext->frameBuffer);
     if (current) oscommon::resyncColorMaterial();
     return TRUE;
+}
+
+// The program's glReadBuffer and glDrawBuffer come here before GL's: to the program its back
+// buffer stays a back buffer while a scaled mode draws into the frame.
+void GLAPIENTRY glReadBuffer(GLenum mode) {
+    static const auto next = nextDefinition<void(GLAPIENTRY*)(GLenum)>("glReadBuffer");
+    if (next) next(frameBufferFor(mode, GL_READ_FRAMEBUFFER_BINDING));
+}
+
+void GLAPIENTRY glDrawBuffer(GLenum mode) {
+    static const auto next = nextDefinition<void(GLAPIENTRY*)(GLenum)>("glDrawBuffer");
+    if (next) next(frameBufferFor(mode, GL_DRAW_FRAMEBUFFER_BINDING));
 }
 
 namespace sdlos {
