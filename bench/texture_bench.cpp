@@ -1,5 +1,5 @@
 // Load time of JPEG textures in the test backend's offscreen context: camera photos of
-// 6000 x 4000 and 8000 x 6000 pixels against the shipped pictures, in one run. Prints the
+// 4000 x 3000, 6000 x 4000 and 8000 x 6000 pixels against the shipped pictures, in one run. Prints the
 // median of the runs for each picture (the whole loadJpegTexture, finished on the GPU side),
 // the texture it gave, and its cost over the mean of the shipped ones.
 #include <GL/gl.h>
@@ -57,6 +57,7 @@ struct Result {
     std::string label;
     double ms = 0;
     double decodeMs = 0;  // loadJpegImage alone, at the scale the texture asks for
+    int32_t pictureWidth = 0, pictureHeight = 0, decodedWidth = 0, decodedHeight = 0;
     GLint width = 0, height = 0;
 };
 
@@ -71,8 +72,13 @@ bool timeLoads(const std::string& name, int runs, GLint maxSize, Result& result)
     std::vector<double> times, decodes;
     for (int i = 0; i < runs; ++i) {
         const auto start = Clock::now();
-        if (!loadJpegImage(name.c_str(), {.textureSide = maxSize})) return false;
+        const auto image = loadJpegImage(name.c_str(), {.textureSide = maxSize});
+        if (!image) return false;
         decodes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        result.pictureWidth = image->fullWidth;
+        result.pictureHeight = image->fullHeight;
+        result.decodedWidth = image->width;
+        result.decodedHeight = image->height;
     }
     for (int i = 0; i < runs; ++i) {
         GLuint texture = 0;
@@ -117,12 +123,15 @@ int main(int argc, char** argv) {
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)), maxSize, runs);
 
     std::vector<std::string> shipped;
-    for (const auto& entry : std::filesystem::directory_iterator(dataDir + "/veri/resim"))
-        if (entry.path().extension() == ".jpg")
-            shipped.push_back((entry.path().parent_path() / entry.path().stem()).string());
+    for (const char* folder : {"/veri/resim", "/veri/arabirim"}) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir + folder, error))
+            if (entry.path().extension() == ".jpg")
+                shipped.push_back((entry.path().parent_path() / entry.path().stem()).string());
+    }
     std::sort(shipped.begin(), shipped.end());
     if (shipped.empty()) {
-        std::fprintf(stderr, "bench_textures: no pictures in %s/veri/resim\n", dataDir.c_str());
+        std::fprintf(stderr, "bench_textures: no pictures in %s/veri\n", dataDir.c_str());
         return 1;
     }
 
@@ -133,7 +142,7 @@ int main(int argc, char** argv) {
     }
     struct Photo {
         int width, height;
-    } photos[] = {{6000, 4000}, {8000, 6000}};
+    } photos[] = {{4000, 3000}, {6000, 4000}, {8000, 6000}};
     std::vector<std::string> photoNames;
     for (const Photo& p : photos) photoNames.push_back(writePhoto(scratch, p.width, p.height));
 
@@ -154,22 +163,53 @@ int main(int argc, char** argv) {
     const double shippedMean = shippedTotal / std::max<size_t>(1, results.size());
     for (size_t i = 0; i < photoNames.size(); ++i) {
         Result r;
-        r.label = std::to_string(photos[i].width) + " x " + std::to_string(photos[i].height) +
-                  " photo (" +
-                  std::to_string(std::filesystem::file_size(photoNames[i] + ".jpg") >> 10) + " KB)";
+        std::error_code error;
+        r.label = "photo, " +
+                  std::to_string(std::filesystem::file_size(photoNames[i] + ".jpg", error) >> 10) +
+                  " KB";
         if (photoNames[i].empty() || !timeLoads(photoNames[i], runs, maxSize, r)) {
             std::fprintf(stderr, "bench_textures: %s did not load\n", r.label.c_str());
             failed = true;
         } else {
             results.push_back(r);
         }
+    }
+
+    for (const Result& r : results)
+        std::printf("%-28s %4d x %-4d %8.2f ms = %6.1f x shipped mean | decoded %4d x %-4d in "
+                    "%7.2f ms | texture %d x %d\n",
+                    r.label.c_str(), r.pictureWidth, r.pictureHeight, r.ms, r.ms / shippedMean,
+                    r.decodedWidth, r.decodedHeight, r.decodeMs, r.width, r.height);
+    std::printf("shipped pictures: %zu, mean %.2f ms\n", shipped.size(), shippedMean);
+
+    // On a GL that takes smaller textures libjpeg's scaling does the first halvings: the
+    // decode alone for the sides such a GL would allow.
+    std::printf("decode alone for a GL whose largest texture side is 4096 / 2048 / 1024:\n");
+    for (size_t i = 0; i < photoNames.size(); ++i) {
+        std::printf("  %4d x %-4d", photos[i].width, photos[i].height);
+        for (const int32_t side : {4096, 2048, 1024}) {
+            std::vector<double> times;
+            int32_t width = 0, height = 0;
+            for (int run = 0; run < runs; ++run) {
+                const auto start = Clock::now();
+                const auto image = loadJpegImage(photoNames[i].c_str(), {.textureSide = side});
+                if (!image) break;
+                times.push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                width = image->width;
+                height = image->height;
+            }
+            if (times.empty()) {
+                std::printf("  (did not decode)");
+                failed = true;
+                continue;
+            }
+            std::printf("  %4d x %-4d in %6.2f ms", width, height, median(times));
+        }
+        std::printf("\n");
         std::filesystem::remove(photoNames[i] + ".jpg");
     }
     std::filesystem::remove(scratch);
 
-    for (const Result& r : results)
-        std::printf("%-30s %8.2f ms = %6.1f x shipped mean (decode %7.2f ms)  texture %d x %d\n",
-                    r.label.c_str(), r.ms, r.ms / shippedMean, r.decodeMs, r.width, r.height);
-    std::printf("shipped pictures: %zu, mean %.2f ms\n", shipped.size(), shippedMean);
     return failed ? 1 : 0;
 }

@@ -171,6 +171,7 @@ bool loadJpegTexture(GLuint* textureOut, const char* name) {
     std::unique_ptr<uint8_t[]> resampled;
     if (width != image->width || height != image->height) {
         resampled = resampleFlipped(*image, width, height);
+        image->pixels.reset();  // GLU and GL make copies of their own: free the larger one first
     } else {
         flipImageRows(image->width, image->height, image->components, image->pixels.get());
     }
