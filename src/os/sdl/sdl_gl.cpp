@@ -1,4 +1,5 @@
-// GDI device contexts, pixel formats and WGL rendering contexts over SDL's GL support.
+// GDI device contexts, pixel formats and WGL rendering contexts over SDL's GL support, and the
+// program's read and draw buffer calls while a scaled mode draws into a frame.
 #include <GL/gl.h>
 #include <GL/glext.h>
 
