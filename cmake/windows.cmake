@@ -50,6 +50,7 @@ set(KINESIS_TESTS_NOT_HERE
   integration/input_test.cpp        # SDL's keyboard, mouse and joystick under Xvfb
   integration/window_test.cpp       # SDL video and its X server
   integration/scaled_mode_test.cpp  # SDL's scaled full screen on an X server without the mode
+  integration/scaled_game_test.cpp  # the same, with the game's own window start-up
 )
 # The contract runs here on the system (tests/contract); the data directory comes from the
 # host build; the layer check's own test and the Xvfb, package and fuzz tests are Linux's.

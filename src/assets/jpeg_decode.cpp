@@ -1,4 +1,5 @@
 // JPEG decoding through libjpeg's 6b interface, without GL, so the fuzzer can run it alone.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -28,10 +29,51 @@ struct LoaderErrorManager {
 
 void discardMessage(j_common_ptr) {}
 
+// The power of two GLU would choose: down, unless the two leading bits are both set.
+int32_t nearestPowerOfTwo(int32_t n) {
+    int32_t power = 1;
+    for (uint32_t v = static_cast<uint32_t>(n); v > 1; v >>= 1) {
+        if (v == 3) return power * 4;
+        power *= 2;
+    }
+    return power;
+}
+
+// The smallest of libjpeg's scales that keeps both sides at least those of the texture GLU
+// makes of the whole picture; the full size when even 1/2 falls short.
+void chooseScale(jpeg_decompress_struct* decompressor, int32_t textureSide) {
+    int32_t needWidth = 0, needHeight = 0;
+    mipmapBaseSize(static_cast<int32_t>(decompressor->image_width),
+                   static_cast<int32_t>(decompressor->image_height), textureSide, &needWidth,
+                   &needHeight);
+    decompressor->scale_num = 1;
+    for (const unsigned denominator : {8u, 4u, 2u}) {
+        decompressor->scale_denom = denominator;
+        jpeg_calc_output_dimensions(decompressor);
+        if (decompressor->output_width >= JDIMENSION(needWidth) &&
+            decompressor->output_height >= JDIMENSION(needHeight))
+            return;
+    }
+    decompressor->scale_denom = 1;
+}
+
 }  // namespace
 
-bool decodeJpeg(jpeg_decompress_struct* decompressor, JpegImage& image, size_t maxPixelBytes) {
+void mipmapBaseSize(int32_t width, int32_t height, int32_t maxSide, int32_t* baseWidth,
+                    int32_t* baseHeight) {
+    int32_t w = nearestPowerOfTwo(width), h = nearestPowerOfTwo(height);
+    while (maxSide > 0 && (w > maxSide || h > maxSide)) {
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+    }
+    *baseWidth = w;
+    *baseHeight = h;
+}
+
+bool decodeJpeg(jpeg_decompress_struct* decompressor, JpegImage& image,
+                const JpegReadOptions& options) {
     jpeg_read_header(decompressor, TRUE);
+    if (options.textureSide > 0) chooseScale(decompressor, options.textureSide);
     jpeg_calc_output_dimensions(decompressor);
 
     // Size the buffer by what libjpeg will write, in size_t: width and height reach 65500.
@@ -39,7 +81,7 @@ bool decodeJpeg(jpeg_decompress_struct* decompressor, JpegImage& image, size_t m
     const size_t height = decompressor->output_height;
     const size_t components = static_cast<size_t>(decompressor->output_components);
     const size_t rowBytes = width * components;
-    if (rowBytes == 0 || height == 0 || rowBytes > maxPixelBytes / height) {
+    if (rowBytes == 0 || height == 0 || rowBytes > options.maxPixelBytes / height) {
         jpeg_abort_decompress(decompressor);
         return false;
     }
@@ -48,6 +90,8 @@ bool decodeJpeg(jpeg_decompress_struct* decompressor, JpegImage& image, size_t m
     image.components = decompressor->output_components;
     image.width = static_cast<int32_t>(decompressor->output_width);
     image.height = static_cast<int32_t>(decompressor->output_height);
+    image.fullWidth = static_cast<int32_t>(decompressor->image_width);
+    image.fullHeight = static_cast<int32_t>(decompressor->image_height);
     image.pixels.reset(new uint8_t[rowBytes * height]);
 
     // The row table lives in libjpeg's image pool, so a fatal error cannot leak it.
@@ -85,8 +129,7 @@ std::unique_ptr<JpegImage> readJpegStream(FILE* file, const JpegReadOptions& opt
     }
     jpeg_create_decompress(&decompressor);
     jpeg_stdio_src(&decompressor, file);
-    const bool decoded =
-        decodeJpeg(&decompressor, *image, options.maxPixelBytes);
+    const bool decoded = decodeJpeg(&decompressor, *image, options);
     jpeg_destroy_decompress(&decompressor);
     if (!decoded) return nullptr;
     return image;

@@ -5,9 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-// Far above any of the game's meshes (all under 200 KB); a larger file is refused unread.
-constexpr uint64_t MAX_MESH_FILE_BYTES = uint64_t(64) << 20;
-
 struct MeshGroup {
     int32_t vertexCount = 0;
     int32_t secondWord = 0;
@@ -26,9 +23,9 @@ public:
     Mesh();
     virtual ~Mesh();
 
-    // path is used unchanged. A file that cannot be opened, is not a regular file, is larger
-    // than MAX_MESH_FILE_BYTES, is shorter than its counts announce or holds a negative count
-    // gives false and leaves the mesh as it was.
+    // path is used unchanged. A file that cannot be opened, is not a regular file, is shorter
+    // than its counts announce or holds a negative count gives false and leaves the mesh as it
+    // was. Only the announced bytes are read; what follows them is ignored.
     bool load(const char* path);
     // The same on file contents in memory.
     bool loadFromMemory(const uint8_t* data, size_t size);

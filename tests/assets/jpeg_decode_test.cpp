@@ -1,8 +1,10 @@
 // Decoding JPEG files into pictures, the row flip, and the files that must not decode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -182,7 +184,8 @@ size_t mappedBytes() {
 TEST(JpegDecode, HeaderAnnouncingAHugePictureIsRefusedBeforeAnyAllocation) {
     struct Case {
         int width, height;
-    } cases[] = {{65500, 65500}, {65500, 342}, {342, 65500}, {4737, 4737}};
+    // Three bytes a pixel: the budget holds 89478485 pixels, 9459 x 9459 and not 9460 x 9460.
+    } cases[] = {{65500, 65500}, {65500, 1367}, {1367, 65500}, {9460, 9460}};
     for (const Case& c : cases) {
         const std::string label = std::to_string(c.width) + " x " + std::to_string(c.height);
         const auto bytes = fixtures::jpegAnnouncing(c.width, c.height);
@@ -219,11 +222,96 @@ TEST(JpegDecode, HeaderAnnouncingAHugePictureIsRefusedBeforeAnyAllocation) {
         EXPECT_EQ(code, 0) << label;
 #endif
     }
-    // The same header at sizes within the budget of 4096 x 4096 four-byte pixels still
-    // decodes (the scan data is short: libjpeg only warns).
+    // The same header at sizes within the budget still decodes (the scan data is short:
+    // libjpeg only warns), and so does one far beyond it when the texture it is meant for lets
+    // libjpeg decode it at 1/8: the budget holds what is decoded, not what is announced.
     EXPECT_TRUE(decodeBytes(fixtures::jpegAnnouncing(64, 64), {.quiet = true}));
     EXPECT_TRUE(decodeBytes(fixtures::jpegAnnouncing(65500, 1), {.quiet = true}));
-    EXPECT_TRUE(decodeBytes(fixtures::jpegAnnouncing(4729, 4729), {.quiet = true}));
+    const auto scaled =
+        decodeBytes(fixtures::jpegAnnouncing(20000, 20000), {.quiet = true, .textureSide = 2048});
+    ASSERT_TRUE(scaled);
+    EXPECT_EQ(scaled->width, 2500);
+    EXPECT_EQ(scaled->fullWidth, 20000);
+}
+
+// Pixels of a smooth picture with detail, as photos are: gradients, a fine pattern, edges.
+std::vector<uint8_t> photoLike(int width, int height) {
+    std::vector<uint8_t> pixels;
+    pixels.reserve(size_t(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool patch = (x / 40 + y / 40) % 3 == 0;
+            pixels.push_back(static_cast<uint8_t>(x * 255 / width));
+            pixels.push_back(static_cast<uint8_t>(patch ? 230 : 30 + y * 150 / height));
+            pixels.push_back(static_cast<uint8_t>(((x ^ y) & 8) ? 180 : 60));
+        }
+    return pixels;
+}
+
+// Meant for a texture, a picture is decoded at the smallest of libjpeg's scales (1/8, 1/4,
+// 1/2) that keeps both sides at least those of the texture GLU makes of the whole picture.
+TEST(JpegDecode, ForATextureThePictureIsDecodedAtTheSmallestScaleThatStillCoversIt) {
+    struct Case {
+        int width, height, textureSide;
+        int decodedWidth, decodedHeight;
+    } cases[] = {
+        {1000, 600, 0, 1000, 600},       // no texture: the whole picture
+        {1000, 600, 16384, 1000, 600},   // 1024 x 512: even 1/2 falls short
+        {1000, 600, 256, 500, 300},      // 256 x 128: 1/4 gives 250, too narrow
+        {1000, 600, 128, 250, 150},      // 128 x 64: 1/8 gives 125, too narrow
+        {1000, 600, 64, 125, 75},        // 64 x 32
+        {1000, 600, 1, 125, 75},         // 1 x 1: 1/8 is libjpeg's smallest
+        {4000, 30, 1024, 2000, 15},      // 1024 x 8 from 4096 x 32: the short side decides too
+        {30, 4000, 1024, 15, 2000},
+        {1001, 601, 64, 126, 76},        // libjpeg rounds the scaled sides up
+    };
+    std::map<std::pair<int, int>, std::vector<uint8_t>> files;
+    for (const Case& c : cases) {
+        const std::string label = std::to_string(c.width) + " x " + std::to_string(c.height) +
+                                  " for sides up to " + std::to_string(c.textureSide);
+        auto& bytes = files[{c.width, c.height}];
+        if (bytes.empty()) bytes = encodeJpeg(c.width, c.height, 3, photoLike(c.width, c.height));
+        const auto image = decodeBytes(bytes, {.textureSide = c.textureSide});
+        ASSERT_TRUE(image) << label;
+        EXPECT_EQ(image->width, c.decodedWidth) << label;
+        EXPECT_EQ(image->height, c.decodedHeight) << label;
+        EXPECT_EQ(image->fullWidth, c.width) << label;
+        EXPECT_EQ(image->fullHeight, c.height) << label;
+    }
+}
+
+// What libjpeg's scaling gives is the picture a full decode gives averaged over the same
+// blocks, within the filtering of its reduced transforms.
+TEST(JpegDecode, ScaledDecodeIsTheFullPictureAveraged) {
+    const int width = 1000, height = 600;
+    const auto bytes = encodeJpeg(width, height, 3, photoLike(width, height));
+    const auto full = decodeBytes(bytes);
+    ASSERT_TRUE(full);
+    for (const int scale : {2, 4, 8}) {
+        SCOPED_TRACE("1/" + std::to_string(scale));
+        // Texture sides that make the decoder pick exactly this scale (see the case table).
+        const int side = scale == 2 ? 256 : scale == 4 ? 128 : 64;
+        const auto scaled = decodeBytes(bytes, {.textureSide = side});
+        ASSERT_TRUE(scaled);
+        ASSERT_EQ(scaled->width, width / scale);
+        ASSERT_EQ(scaled->height, height / scale);
+        double total = 0;
+        int worst = 0;
+        for (int y = 0; y < scaled->height; ++y)
+            for (int x = 0; x < scaled->width; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    int sum = 0;
+                    for (int dy = 0; dy < scale; ++dy)
+                        for (int dx = 0; dx < scale; ++dx)
+                            sum += full->pixels[(size_t(y * scale + dy) * width + x * scale + dx) * 3 + c];
+                    const int average = (sum + scale * scale / 2) / (scale * scale);
+                    const int got = scaled->pixels[(size_t(y) * scaled->width + x) * 3 + c];
+                    total += std::abs(got - average);
+                    worst = std::max(worst, std::abs(got - average));
+                }
+        EXPECT_LT(total / (scaled->width * scaled->height * 3), 3.0);
+        EXPECT_LT(worst, 64) << "an edge may ring, nothing more";
+    }
 }
 
 // Rows of `components` bytes in a buffer with guard bytes on both sides.

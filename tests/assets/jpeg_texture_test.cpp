@@ -198,6 +198,55 @@ TEST_F(JpegTexture, PicturesLongerThanGLTakesAreScaledDownAndLoaded) {
     }
 }
 
+// Camera photos: the texture is the one GLU makes of the whole picture, and every quarter of
+// the picture lands where it belongs (the picture's top-left quarter in the texture's last
+// rows, first columns). libjpeg decodes them at the scale that texture allows.
+TEST_F(JpegTexture, CameraPhotosLoadWhole) {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    const std::vector<uint8_t> quarters[4] = {
+        {230, 40, 40}, {40, 200, 60}, {50, 60, 220}, {230, 210, 40}};  // TL, TR, BL, BR
+    struct Size {
+        int width, height;
+    } sizes[] = {{6000, 4000}, {8000, 6000}};
+    for (const Size& size : sizes) {
+        const std::string label = std::to_string(size.width) + " x " + std::to_string(size.height);
+        std::vector<uint8_t> pixels(size_t(size.width) * size.height * 3);
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x) {
+                const auto& colour =
+                    quarters[(y < size.height / 2 ? 0 : 2) + (x < size.width / 2 ? 0 : 1)];
+                std::copy(colour.begin(), colour.end(), &pixels[(size_t(y) * size.width + x) * 3]);
+            }
+        const std::string name = fixtures::scratchPath("photo");
+        fixtures::writeFile(name + ".jpg", fixtures::encodeJpeg(size.width, size.height, 3, pixels,
+                                                                {.quality = 90, .subsampled = true}));
+        pixels = {};
+        GLuint texture = 0;
+        ASSERT_TRUE(loadJpegTexture(&texture, name.c_str())) << label;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << label;
+        int32_t wantWidth = 0, wantHeight = 0;
+        mipmapBaseSize(size.width, size.height, maxSize, &wantWidth, &wantHeight);
+        GLint width, height;
+        const auto texels = levelZero(GL_RGB, 3, &width, &height);
+        EXPECT_EQ(width, wantWidth) << label;
+        EXPECT_EQ(height, wantHeight) << label;
+        struct Probe {
+            double s, t;  // texture coordinates, t = 0 at the picture's bottom
+            int quarter;
+        } probes[] = {{0.25, 0.75, 0}, {0.75, 0.75, 1}, {0.25, 0.25, 2}, {0.75, 0.25, 3},
+                      {0.01, 0.99, 0}, {0.99, 0.01, 3}};
+        for (const Probe& p : probes) {
+            const size_t x = static_cast<size_t>(p.s * width), y = static_cast<size_t>(p.t * height);
+            const uint8_t* texel = &texels[(y * width + x) * 3];
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(texel[c], quarters[p.quarter][c], 12)
+                    << label << " at " << p.s << "," << p.t << " channel " << c;
+        }
+        glDeleteTextures(1, &texture);
+    }
+}
+
 TEST_F(JpegTexture, FailuresLeaveTheVariableAndTheBindingAlone) {
     const std::string dir = fixtures::scratchPath("");
     std::vector<std::pair<std::string, std::string>> files = {{"missing file", dir + "absent"}};

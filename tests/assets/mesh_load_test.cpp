@@ -192,36 +192,67 @@ TEST(MeshLoad, MissingFileOrNullPathGivesFalse) {
     EXPECT_EQ(mesh.groupCount, 0);
 }
 
-// Ours are under 200 KB; a file past the cap is refused before anything is read, so even
-// one of several GB cannot exhaust memory. A sparse file of zeros would otherwise load as an
-// empty mesh.
-TEST(MeshLoad, FilesLargerThanTheCapAreRefusedUnread) {
+// Only the bytes the counts announce are read: padding after them, however long, changes
+// nothing. The files are sparse, so the padding costs no disk.
+TEST(MeshLoad, BytesAfterTheAnnouncedDataAreIgnoredUnread) {
     struct Case {
         const char* what;
-        uint64_t size;
+        uint64_t padding;
     } cases[] = {
-        {"one byte over the cap", MAX_MESH_FILE_BYTES + 1},
+        {"64 MiB and one byte", (uint64_t(64) << 20) + 1},
         {"6 GB", uint64_t(6) << 30},
     };
-    Mesh mesh = loaded(offsetTaggedMesh({3}));
     for (const Case& c : cases) {
-        const std::string path = fixtures::scratchPath("huge.bin");
-        fixtures::writeFile(path, offsetTaggedMesh({3}));
+        const auto bytes = offsetTaggedMesh({3, 6});
+        const std::string path = fixtures::scratchPath("padded.bin");
+        fixtures::writeFile(path, bytes);
         std::error_code error;
-        std::filesystem::resize_file(path, c.size, error);
+        std::filesystem::resize_file(path, bytes.size() + c.padding, error);
         if (error) {
             ADD_FAILURE() << c.what << ": cannot make the sparse file: " << error.message();
             continue;
         }
-        EXPECT_FALSE(mesh.load(path.c_str())) << c.what;
-        ASSERT_EQ(mesh.groupCount, 1) << c.what << ": the mesh loaded before is kept";
+        Mesh mesh;
+        EXPECT_TRUE(mesh.load(path.c_str())) << c.what;
+        ASSERT_EQ(mesh.groupCount, 2) << c.what;
+        EXPECT_EQ(mesh.groups[1].positions[0], 20.0f + 96 + 36) << c.what;
+        EXPECT_EQ(asFloat(mesh.groups[1].extraVectors.back()), float(bytes.size() - 4)) << c.what;
         std::filesystem::remove(path, error);
     }
-    // At the size of a real mesh file the same bytes load.
-    const std::string path = fixtures::scratchPath("normal.bin");
-    fixtures::writeFile(path, offsetTaggedMesh({3, 6}));
-    EXPECT_TRUE(mesh.load(path.c_str()));
-    EXPECT_EQ(mesh.groupCount, 2);
+}
+
+// Counts that claim more than a large file holds fail before anything of that size is made
+// (the sanitizer build caps one allocation, so an eager loader dies there). The files are
+// sparse: the claims are checked against the file's size, not by reading up to them.
+TEST(MeshLoad, CountsClaimingMoreThanALargeFileHoldsFailAtOnce) {
+    const uint64_t fileSize = uint64_t(3) << 30;
+    const int32_t verticesHeld = static_cast<int32_t>((fileSize - 20 - 48) / 44);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> start;
+    } cases[] = {
+        {"one vertex more than the file holds",
+         MeshBytes().header(1).group(verticesHeld + 1).auxRecord().bytes},
+        {"groups beyond the file",
+         MeshBytes().header(static_cast<int32_t>((fileSize - 20) / 48 + 1)).bytes},
+        {"two groups, together one vertex too many",
+         MeshBytes().header(2).group(verticesHeld / 2 + 1).group(verticesHeld - verticesHeld / 2)
+             .auxRecord().auxRecord().bytes},
+    };
+    for (const Case& c : cases) {
+        const std::string path = fixtures::scratchPath("claims.bin");
+        fixtures::writeFile(path, c.start);
+        std::error_code error;
+        std::filesystem::resize_file(path, fileSize, error);
+        if (error) {
+            ADD_FAILURE() << c.what << ": cannot make the sparse file: " << error.message();
+            continue;
+        }
+        Mesh mesh = loaded(offsetTaggedMesh({3}));
+        EXPECT_FALSE(mesh.load(path.c_str())) << c.what;
+        EXPECT_EQ(mesh.groupCount, 1) << c.what << ": the mesh loaded before is kept";
+        std::filesystem::remove(path, error);
+    }
 }
 
 #ifndef _WIN32

@@ -342,9 +342,10 @@ TEST_F(RealSound, NamesOfWhatIsNotARegularFileFailWithoutBlocking) {
 }
 #endif
 
-// A wave's sample rate is one a sound file really uses, or the file is bad: the mixer would
-// stretch 2 KB at 1 Hz into hundreds of MB before the game could answer anything.
-TEST_F(RealSound, WavesWithAbsurdSampleRatesAreRefusedAsBadFiles) {
+// A wave's sample rate is one a sound file really uses, or the layer does not play it: the
+// mixer would stretch 2 KB at 1 Hz into hundreds of MB before the game could answer anything.
+// The file itself is sound, so the answer is the unsupported format, not a damaged file.
+TEST_F(RealSound, WavesWithAbsurdSampleRatesAreRefusedAsUnsupportedFormats) {
     FMOD::System* system = nullptr;
     ASSERT_EQ(FMOD_System_Create(&system), FMOD_OK);
     ASSERT_EQ(system->init(32, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
@@ -352,12 +353,12 @@ TEST_F(RealSound, WavesWithAbsurdSampleRatesAreRefusedAsBadFiles) {
         uint32_t rate;
         FMOD_RESULT result;
     } cases[] = {
-        {0, FMOD_ERR_FILE_BAD},         {1, FMOD_ERR_FILE_BAD},
-        {1000, FMOD_ERR_FILE_BAD},      {3999, FMOD_ERR_FILE_BAD},
-        {4000, FMOD_OK},                {8000, FMOD_OK},
-        {44100, FMOD_OK},               {192000, FMOD_OK},
-        {384000, FMOD_OK},              {384001, FMOD_ERR_FILE_BAD},
-        {0x7FFFFFFFu, FMOD_ERR_FILE_BAD}, {0xFFFFFFFFu, FMOD_ERR_FILE_BAD},
+        {0, FMOD_ERR_FORMAT},         {1, FMOD_ERR_FORMAT},
+        {1000, FMOD_ERR_FORMAT},      {3999, FMOD_ERR_FORMAT},
+        {4000, FMOD_OK},              {8000, FMOD_OK},
+        {44100, FMOD_OK},             {192000, FMOD_OK},
+        {384000, FMOD_OK},            {384001, FMOD_ERR_FORMAT},
+        {0x7FFFFFFFu, FMOD_ERR_FORMAT}, {0xFFFFFFFFu, FMOD_ERR_FORMAT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("rate " + std::to_string(c.rate));

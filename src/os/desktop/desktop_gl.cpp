@@ -1,7 +1,10 @@
-// The desktop's side of the WGL contexts (sdl/sdl_host.h): desktop GL 2.1 contexts, and
-// the frame a scaled mode draws into, fitted to the screen at each swap.
+// The desktop's side of the WGL contexts (sdl/sdl_host.h): desktop GL 2.1 contexts, the
+// frame a scaled mode draws into, fitted to the screen at each swap, and the program's read
+// and draw buffer calls while that frame is bound.
 #include <GL/gl.h>
 #include <GL/glext.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 
@@ -129,7 +132,36 @@ void presentFrame(HWND window, Frame* context, const FrameBufferCalls& gl) {
     if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
+// The buffer a call naming the back buffer means while the frame stands in for the window:
+// the frame's colour, as a framebuffer object has no back buffer of its own. Other names and
+// the window's own framebuffer pass unchanged.
+GLenum frameBufferFor(GLenum mode, GLenum binding) {
+    if (mode != GL_BACK && mode != GL_BACK_LEFT) return mode;
+    HGLRC current = sdl::currentContext();
+    if (!current || !current->host || !current->host->frameBuffer) return mode;
+    GLint bound = 0;
+    glGetIntegerv(binding, &bound);
+    return static_cast<GLuint>(bound) == current->host->frameBuffer ? GL_COLOR_ATTACHMENT0 : mode;
+}
+
+template <typename T>
+T nextDefinition(const char* name) {
+    return reinterpret_cast<T>(dlsym(RTLD_NEXT, name));
+}
+
 }  // namespace
+
+// The program's glReadBuffer and glDrawBuffer come here before GL's: to the program its back
+// buffer stays a back buffer while a scaled mode draws into the frame.
+void GLAPIENTRY glReadBuffer(GLenum mode) {
+    static const auto next = nextDefinition<void(GLAPIENTRY*)(GLenum)>("glReadBuffer");
+    if (next) next(frameBufferFor(mode, GL_READ_FRAMEBUFFER_BINDING));
+}
+
+void GLAPIENTRY glDrawBuffer(GLenum mode) {
+    static const auto next = nextDefinition<void(GLAPIENTRY*)(GLenum)>("glDrawBuffer");
+    if (next) next(frameBufferFor(mode, GL_DRAW_FRAMEBUFFER_BINDING));
+}
 
 namespace desktop {
 

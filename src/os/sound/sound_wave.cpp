@@ -30,7 +30,8 @@ void clampWaveChunks(std::vector<uint8_t>& data) {
 }
 
 // Sample rates sound files really use, from below telephone speech to the highest studio
-// rate. The mixer converts to its own rate in one buffer: 2 KB at 1 Hz becomes 722 MB.
+// rate. The mixer converts to its own rate in one buffer: 2 KB at 1 Hz becomes 722 MB. A rate
+// outside is a format this layer does not play, not a damaged file.
 constexpr uint32_t MIN_WAVE_RATE = 4000;
 constexpr uint32_t MAX_WAVE_RATE = 384000;
 
@@ -58,7 +59,7 @@ namespace sound {
 
 FMOD_RESULT loadWave(std::vector<uint8_t>& data, Mix_Chunk** chunk) {
     clampWaveChunks(data);
-    if (waveRateAbsurd(data)) return FMOD_ERR_FILE_BAD;
+    if (waveRateAbsurd(data)) return FMOD_ERR_FORMAT;
     // Closed here: the mixer does not free it on every path where it cannot decode.
     SDL_RWops* source = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
     *chunk = source ? Mix_LoadWAV_RW(source, 0) : nullptr;
