@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "audio/sound_system.h"
+#include "game/frame_step.h"
 #include "platform/gl_window.h"
 
 namespace {
@@ -96,7 +97,7 @@ void resolveContact(Ball& a, Ball& b) {
 }
 
 void stepBalls() {
-    float dt = mainWindow.timer.frameTime;
+    const float dt = frameStep();
 
     bounceOffCushions(objectBalls[0]);
     bounceOffCushions(objectBalls[1]);
