@@ -1,6 +1,6 @@
 # What the browser adds to the one build (CMakeLists.txt), configured with `emcmake cmake`
-# (see scripts/build-web): the game over the web backend (src/os/web: the SDL backend's files
-# that work in the browser, plus what differs), our GL 1.1 layer over WebGL, the sound layer
+# (see scripts/build-web): the game over the web backend (the SDL core src/os/sdl with the
+# browser host src/os/web), our GL 1.1 layer src/os/kgl over WebGL, the sound layer
 # over SDL2_mixer and libopenmpt, all linked statically into kinesis.js + kinesis.wasm.
 # KINESIS_WEB_PREFIX holds the third-party libraries (scripts/web-deps);
 # KINESIS_WEB_DATA_DIR the veri/ written by the host-built mkdata, preloaded as a package.
@@ -26,12 +26,14 @@ add_library(kinesis_web_sdl INTERFACE)
 target_include_directories(kinesis_web_sdl INTERFACE ${P}/include/SDL2 ${P}/include)
 target_link_libraries(kinesis_web_sdl INTERFACE ${P}/lib/libSDL2.a)
 
+add_library(kinesis_sdl_libs INTERFACE)
+target_link_libraries(kinesis_sdl_libs INTERFACE kinesis_web_sdl)
 add_library(kinesis_sound_libs INTERFACE)
 target_link_libraries(kinesis_sound_libs INTERFACE ${P}/lib/libSDL2_mixer.a ${P}/lib/libopenmpt.a
                       kinesis_web_sdl)
 add_library(kinesis_fake_gl_libs INTERFACE)
 
-# GL and GLU are our layer (src/os/web/gl); libjpeg from the prefix; no threads in the page.
+# GL and GLU are our layer (src/os/kgl); libjpeg from the prefix; no threads in the page.
 add_library(OpenGL::GL INTERFACE IMPORTED)
 target_link_libraries(OpenGL::GL INTERFACE kgl)
 add_library(OpenGL::GLU INTERFACE IMPORTED)
@@ -56,11 +58,10 @@ target_sources(kinesis_web_gtest_main INTERFACE ${CMAKE_SOURCE_DIR}/tests/contra
 target_link_libraries(kinesis_web_gtest_main INTERFACE kinesis_web_gtest)
 add_library(GTest::gtest_main ALIAS kinesis_web_gtest_main)
 
-# The test backend, the SDL files the web backend replaces (web_*.cpp), the X11 and
-# signal parts, the Linux audio device probe and the Windows parts.
-set(KINESIS_NOT_HERE "/fake/" ".*_wgl\\.cpp$" ".*/audio_probe\\.cpp$"
-    ".*/sdl_x11\\.cpp$" ".*/sdl_display_mode\\.cpp$" ".*/sdl_gl\\.cpp$" ".*/sdl_main\\.cpp$"
-    ".*/sdl_message_box\\.cpp$")
+# The SDL core with the browser host (os_web) over our GL layer on WebGL; no test backend.
+set(KINESIS_OS_ROOMS common sound kgl sdl web)
+set(KINESIS_KGL_ES webgl)
+set(KINESIS_DATA_FILE data_file_posix.cpp)
 
 set(KINESIS_REAL_BACKEND web)
 set(KINESIS_CONTRACTS web)
@@ -70,22 +71,11 @@ set(KINESIS_TEST_OPTIONS "")
 # Every other suite runs natively; in this tree they are not built.
 file(GLOB_RECURSE KINESIS_TESTS_NOT_HERE RELATIVE ${CMAKE_SOURCE_DIR}/tests
      ${CMAKE_SOURCE_DIR}/tests/*.cpp)
-set(KINESIS_PARTS src/os/web tests/contract)
+set(KINESIS_PARTS tests/contract)
 
 # No CTest here: the contract page runs in the browser (tests/web/run.sh).
 function(kinesis_discover target)
 endfunction()
-
-macro(kinesis_backends)
-  # The SDL backend's window, message, input and clock files, and the web files for what
-  # differs: GL contexts through our layer, the display mode, boxes as page dialogs.
-  file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/os/web/web_*.cpp)
-  list(REMOVE_ITEM web_sources ${CMAKE_SOURCE_DIR}/src/os/web/web_main.cpp)
-  add_backend(web FOLDER sdl SOURCES ${OS_COMMON_SOURCES} ${web_sources}
-              LIBS os_sound kinesis_web_sdl kgl)
-  target_include_directories(os_web PUBLIC ${CMAKE_SOURCE_DIR}/src/os/web)
-  set(KINESIS_ENTRY_web ${CMAKE_SOURCE_DIR}/src/os/web/web_main.cpp)
-endmacro()
 
 # What the game's page and the contract's page link alike, with each one's own options.
 function(kinesis_web_page target)

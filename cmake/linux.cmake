@@ -29,6 +29,8 @@ find_package(JPEG REQUIRED)
 find_package(GTest REQUIRED)
 find_package(Threads REQUIRED)
 
+add_library(kinesis_sdl_libs INTERFACE)
+target_link_libraries(kinesis_sdl_libs INTERFACE PkgConfig::SDL2)
 add_library(kinesis_sound_libs INTERFACE)
 target_link_libraries(kinesis_sound_libs INTERFACE PkgConfig::SDL2 PkgConfig::SDL2_MIXER
                       PkgConfig::OPENMPT)
@@ -36,8 +38,12 @@ target_link_libraries(kinesis_sound_libs INTERFACE PkgConfig::SDL2 PkgConfig::SD
 add_library(kinesis_fake_gl_libs INTERFACE)
 target_link_libraries(kinesis_fake_gl_libs INTERFACE PkgConfig::EGL)
 
-# The Windows parts of src/os.
-set(KINESIS_NOT_HERE ".*_wgl\\.cpp$")
+# The SDL core with the desktop host (the game's backend, os_sdl), the test backend on EGL,
+# and our GL layer natively for its tests (tests/kgl).
+set(KINESIS_OS_ROOMS common sound sdl desktop fake kgl)
+set(KINESIS_FAKE_GL_CONTEXT fake_gl_egl.cpp)
+set(KINESIS_DATA_FILE data_file_posix.cpp)
+set(KINESIS_KGL_ES native)
 
 set(KINESIS_REAL_BACKEND sdl)
 set(KINESIS_CONTRACTS fake sdl)
@@ -50,9 +56,9 @@ set(KINESIS_BENCH_DATA_PARENT ${CMAKE_BINARY_DIR})
 
 # Fuzzing has sanitizers of its own; the soak run, the benchmarks and the Debian package are
 # of the plain build, and the layer check looks at the sources, the same in every tree.
-# src/os/web and tests/web: our GL 1.1 layer over ES 2 and its comparisons with real GL on Mesa.
+# tests/kgl: our GL 1.1 layer over ES 2 compared with real GL on Mesa.
 set(KINESIS_PARTS tools/mkdata tests/e2e tests/soak tests/layers tests/contract fuzz bench
-    src/os/web tests/web)
+    tests/kgl)
 if(KINESIS_SANITIZE)
   list(REMOVE_ITEM KINESIS_PARTS fuzz bench tests/soak tests/layers)
 endif()
@@ -63,13 +69,6 @@ function(kinesis_discover target)
                        DISCOVERY_TIMEOUT 60
                        PROPERTIES ${D_PROPERTIES} ENVIRONMENT "${KINESIS_TEST_ENV}")
 endfunction()
-
-macro(kinesis_backends)
-  # The game's backend over SDL2 video and input, X11 for what SDL does not tell, and the
-  # sound layer; sdl_main.cpp is the process entry.
-  add_backend(sdl FOLDER sdl ENTRY sdl_main.cpp SOURCES ${OS_COMMON_SOURCES}
-              LIBS os_sound PkgConfig::SDL2 PkgConfig::X11 OpenGL::GL OpenGL::GLU Threads::Threads)
-endmacro()
 
 # ---- Installing ----
 # P/bin/kinesis is a launcher that changes into P/share/kinesis (where veri/ lies) and starts

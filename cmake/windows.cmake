@@ -31,8 +31,10 @@ target_link_libraries(kinesis_sound_libs INTERFACE SDL2_mixer::SDL2_mixer-static
 add_library(kinesis_fake_gl_libs INTERFACE)
 target_link_libraries(kinesis_fake_gl_libs INTERFACE opengl32 gdi32 user32)
 
-# The EGL part of the test backend, and the sound layer's look for Linux audio devices.
-set(KINESIS_NOT_HERE ".*_egl\\.cpp$" ".*/audio_probe\\.cpp$")
+# The system itself with the sound layer (os_win32), and the test backend on WGL.
+set(KINESIS_OS_ROOMS common sound win fake)
+set(KINESIS_FAKE_GL_CONTEXT fake_gl_wgl.cpp)
+set(KINESIS_DATA_FILE data_file_windows.cpp)
 
 set(KINESIS_REAL_BACKEND win32)
 set(KINESIS_CONTRACTS win32)
@@ -79,13 +81,6 @@ function(kinesis_discover target)
                                   ENVIRONMENT "${KINESIS_TEST_ENV}")
   set_property(GLOBAL APPEND PROPERTY KINESIS_WIN_TESTS ${target})
 endfunction()
-
-macro(kinesis_backends)
-  # The system itself, the sound layer and the version resource; the result codes' texts
-  # are the sound layer's, the rest of src/os/common the system has of its own.
-  add_backend(win32 FOLDER win ENTRY kinesis.rc SOURCES ${CMAKE_SOURCE_DIR}/src/os/common/fmod_errors.cpp
-              LIBS os_sound OpenGL::GL OpenGL::GLU dinput dxguid winmm gdi32 user32)
-endmacro()
 
 macro(kinesis_platform_rules)
   set_target_properties(kinesis PROPERTIES WIN32_EXECUTABLE TRUE)

@@ -6,8 +6,8 @@
 
 #include <jpeglib.h>
 
-#include "assets/data_file.h"
 #include "assets/jpeg_texture.h"
+#include "os/data_file.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "assets/data_file.h"
 #include "assets/mesh.h"
+#include "os/data_file.h"
 
 namespace {
 

@@ -137,41 +137,56 @@ HRESULT InputSystem::init(HINSTANCE instance, HWND window) {
         directInput = nullptr;
         return result;
     }
+    if (FAILED(result = initMouse())) return result;
+    if (FAILED(result = initKeyboard())) return result;
+    return initJoystick();
+}
 
-    if (SUCCEEDED(directInput->CreateDevice(GUID_SysMouse, &mouseDevice, nullptr))) {
-        mouseDevice->SetDataFormat(&c_dfDIMouse);
-        mouseDevice->SetCooperativeLevel(windowHandle, FOREGROUND_SHARED);
-        result = acquireMouse();
-        if (FAILED(result) && result != E_ACCESSDENIED) return result;
-        POINT cursor{mouseX, mouseY};
-        if (GetCursorPos(&cursor)) {
-            mouseX = cursor.x;
-            mouseY = cursor.y;
-        }
-    } else {
+// A device the system lacks is no failure; one it refuses to hand over (in use elsewhere)
+// is taken later, when the window has the focus.
+HRESULT InputSystem::initMouse() {
+    if (FAILED(directInput->CreateDevice(GUID_SysMouse, &mouseDevice, nullptr))) {
         mouseDevice = nullptr;
+        return 0;
     }
+    mouseDevice->SetDataFormat(&c_dfDIMouse);
+    mouseDevice->SetCooperativeLevel(windowHandle, FOREGROUND_SHARED);
+    HRESULT result = acquireMouse();
+    if (FAILED(result) && result != E_ACCESSDENIED) return result;
+    POINT cursor{mouseX, mouseY};
+    if (GetCursorPos(&cursor)) {
+        mouseX = cursor.x;
+        mouseY = cursor.y;
+    }
+    return 0;
+}
 
-    if (SUCCEEDED(directInput->CreateDevice(GUID_SysKeyboard, &keyboardDevice, nullptr))) {
-        keyboardDevice->SetDataFormat(&c_dfDIKeyboard);
-        keyboardDevice->SetCooperativeLevel(windowHandle, FOREGROUND_SHARED);
-        result = acquireKeyboard();
-        if (FAILED(result) && result != E_ACCESSDENIED) return result;
-        buildScanToKey();
-        buildKeyToScan();
-        buildShiftedChars();
-        buildKeyNames();
-    } else {
+HRESULT InputSystem::initKeyboard() {
+    if (FAILED(directInput->CreateDevice(GUID_SysKeyboard, &keyboardDevice, nullptr))) {
         keyboardDevice = nullptr;
+        return 0;
     }
+    keyboardDevice->SetDataFormat(&c_dfDIKeyboard);
+    keyboardDevice->SetCooperativeLevel(windowHandle, FOREGROUND_SHARED);
+    HRESULT result = acquireKeyboard();
+    if (FAILED(result) && result != E_ACCESSDENIED) return result;
+    buildScanToKey();
+    buildKeyToScan();
+    buildShiftedChars();
+    buildKeyNames();
+    return 0;
+}
 
+// The first attached joystick, through its second interface, its two axes over -1000..1000
+// with a tenth of each as dead zone.
+HRESULT InputSystem::initJoystick() {
     pendingJoystick = nullptr;
     directInput->EnumDevices(DIDEVTYPE_JOYSTICK, enumJoystickCallback, directInput,
                              DIEDFL_ATTACHEDONLY);
     if (!pendingJoystick) return 0;
 
     void* second = nullptr;
-    result = pendingJoystick->QueryInterface(IID_IDirectInputDevice2A, &second);
+    HRESULT result = pendingJoystick->QueryInterface(IID_IDirectInputDevice2A, &second);
     // The first interface is not needed either way; keeping it on failure would leak it.
     pendingJoystick->Release();
     pendingJoystick = nullptr;

@@ -24,6 +24,11 @@ public:
     HRESULT init(HINSTANCE instance, HWND windowHandle);
     HRESULT poll();
 
+    // init's set-up of each device, once DirectInput is there.
+    HRESULT initMouse();
+    HRESULT initKeyboard();
+    HRESULT initJoystick();
+
     // Queries.
     uint16_t getKeyState(uint16_t code);
     void getMousePosition(int32_t& x, int32_t& y);

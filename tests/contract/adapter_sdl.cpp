@@ -15,7 +15,7 @@
 #include "contract/adapter.h"
 #include "contract/sdl_virtual_joystick.h"
 #include "support/xvfb_environment.h"
-#include "sdl/sdl_internal.h"
+#include "sdl/sdl_core.h"
 
 namespace contract {
 namespace {
@@ -87,7 +87,7 @@ void requestClose(HWND window) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_CLOSE;
-    e.window.windowID = SDL_GetWindowID(sdlos::sdlWindow(window));
+    e.window.windowID = SDL_GetWindowID(sdl::sdlWindow(window));
     SDL_PushEvent(&e);
 }
 
@@ -99,7 +99,7 @@ bool otherWindowToFront() {
 }
 
 bool windowToFront(HWND window) {
-    SDL_Window* sdl = sdlos::sdlWindow(window);
+    SDL_Window* sdl = sdl::sdlWindow(window);
     if (!sdl) return false;
     SDL_RaiseWindow(sdl);
     SDL_SetWindowInputFocus(sdl);

@@ -11,7 +11,7 @@
 
 #include "contract/adapter.h"
 #include "contract/sdl_virtual_joystick.h"
-#include "sdl/sdl_internal.h"
+#include "sdl/sdl_core.h"
 
 namespace contract {
 namespace {
@@ -67,7 +67,7 @@ void requestClose(HWND window) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_CLOSE;
-    e.window.windowID = SDL_GetWindowID(sdlos::sdlWindow(window));
+    e.window.windowID = SDL_GetWindowID(sdl::sdlWindow(window));
     SDL_PushEvent(&e);
 }
 
@@ -87,7 +87,7 @@ bool otherWindowToFront() {
 }
 
 bool windowToFront(HWND window) {
-    SDL_Window* sdl = sdlos::sdlWindow(window);
+    SDL_Window* sdl = sdl::sdlWindow(window);
     if (!sdl) return false;
     SDL_RaiseWindow(sdl);
     if (hasFocus(sdl)) return true;

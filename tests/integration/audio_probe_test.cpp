@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "sound/audio_probe.h"
+#include "desktop/desktop_audio_probe.h"
 #include "support/no_display.h"
 
 namespace {
@@ -40,7 +40,7 @@ struct Machine {
         std::ofstream(root / path.substr(1));
     }
     bool mayExist() const {
-        return sdlos::audioOutputMayExist(root.string(), [this](const char* name) -> const char* {
+        return desktop::audioOutputMayExist(root.string(), [this](const char* name) -> const char* {
             auto it = env.find(name);
             return it == env.end() ? nullptr : it->second.c_str();
         });

@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "os/win32.h"
-#include "sdl/sdl_internal.h"
+#include "sdl/sdl_core.h"
 #include "support/game_records.h"
 #include "support/xvfb_environment.h"
 
@@ -68,7 +68,7 @@ std::pair<int, int> settledSize(HWND window, int wantedWidth, int wantedHeight) 
     for (int attempt = 0; attempt < 200; ++attempt) {
         MSG m;
         while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-        SDL_GetWindowSize(sdlos::sdlWindow(window), &width, &height);
+        SDL_GetWindowSize(sdl::sdlWindow(window), &width, &height);
         if (width == wantedWidth && height == wantedHeight) break;
         usleep(50000);
     }
@@ -138,7 +138,7 @@ protected:
 TEST_F(ScaledMode, TheWindowCoversTheScreenAndTheGameDrawsAndReadsItsOwnFrame) {
     const auto [width, height] = settledSize(window, 1920, 1080);
     int x = -1, y = -1;
-    SDL_GetWindowPosition(sdlos::sdlWindow(window), &x, &y);
+    SDL_GetWindowPosition(sdl::sdlWindow(window), &x, &y);
     EXPECT_EQ(width, 1920);
     EXPECT_EQ(height, 1080);
     EXPECT_EQ(x, 0);

@@ -505,8 +505,8 @@ void slowWarmUp() {
 // The game starts library set-up on a thread of its own at process start: the first module
 // waits for it, a second start while it runs adds no thread, and the exit waits too.
 TEST_F(RealSound, TheFirstModuleAndTheExitWaitForTheWarmUp) {
-    sdlos::startWarmUp(slowWarmUp);
-    sdlos::startWarmUp(slowWarmUp);
+    sound::startWarmUp(slowWarmUp);
+    sound::startWarmUp(slowWarmUp);
     SoundSystem sound;
     ASSERT_TRUE(sound.init(nullptr));
     EXPECT_TRUE(warmUpDone) << "the music was made while the warm-up ran";
@@ -517,8 +517,8 @@ TEST_F(RealSound, TheFirstModuleAndTheExitWaitForTheWarmUp) {
     EXPECT_NEAR(sound.musicLengthMs, 960u, 5u);
 
     warmUpDone = false;
-    sdlos::startWarmUp(slowWarmUp);
-    sdlos::closeSoundOutput();
+    sound::startWarmUp(slowWarmUp);
+    sound::closeSoundOutput();
     EXPECT_TRUE(warmUpDone) << "the exit did not wait for the warm-up";
     EXPECT_EQ(warmUps, 2);
 }

@@ -19,8 +19,9 @@
 
 #include "os/cp1254.h"
 #include "os/win32.h"
-#include "sdl/sdl_internal.h"
-#include "sdl/sdl_x11.h"
+#include "desktop/desktop.h"
+#include "desktop/desktop_x11.h"
+#include "sdl/sdl_core.h"
 #include "support/game_records.h"
 #include "support/xvfb_environment.h"
 
@@ -131,7 +132,7 @@ TEST_F(RealWindow, GameWindowIsATopMostBorderlessGlWindowWithItsCaption) {
     EXPECT_EQ(received.front().message, WM_CREATE);
     EXPECT_EQ(received.front().window, w);
 
-    SDL_Window* mine = sdlos::sdlWindow(w);
+    SDL_Window* mine = sdl::sdlWindow(w);
     ASSERT_NE(mine, nullptr);
     Uint32 flags = SDL_GetWindowFlags(mine);
     EXPECT_TRUE(flags & SDL_WINDOW_OPENGL);
@@ -148,7 +149,7 @@ TEST_F(RealWindow, GameWindowIsATopMostBorderlessGlWindowWithItsCaption) {
 TEST_F(RealWindow, WindowWithoutVisibleStyleStaysHiddenUntilShown) {
     HWND w = make(WS_POPUP);
     ASSERT_NE(w, nullptr);
-    auto shown = [w] { return (SDL_GetWindowFlags(sdlos::sdlWindow(w)) & SDL_WINDOW_SHOWN) != 0; };
+    auto shown = [w] { return (SDL_GetWindowFlags(sdl::sdlWindow(w)) & SDL_WINDOW_SHOWN) != 0; };
     EXPECT_FALSE(shown());
     EXPECT_FALSE(ShowWindow(w, SW_SHOWNORMAL)) << "was hidden";
     EXPECT_TRUE(shown());
@@ -169,7 +170,7 @@ TEST_F(RealWindow, WindowEventsBecomeWindowMessages) {
     // Hidden, so the server sends no focus changes of its own.
     HWND w = make(WS_POPUP);
     ASSERT_NE(w, nullptr);
-    SDL_Window* sdl = sdlos::sdlWindow(w);
+    SDL_Window* sdl = sdl::sdlWindow(w);
     ASSERT_NE(sdl, nullptr);
     drain();
 
@@ -212,7 +213,7 @@ TEST_F(RealWindow, QuitMessageCarriesTheExitCodeAndFiltersSelect) {
     drain();
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
-    e.window.windowID = SDL_GetWindowID(sdlos::sdlWindow(w));
+    e.window.windowID = SDL_GetWindowID(sdl::sdlWindow(w));
     e.window.event = SDL_WINDOWEVENT_CLOSE;
     SDL_PushEvent(&e);
     PostQuitMessage(7);
@@ -260,7 +261,7 @@ TEST_F(RealWindow, DispatchCallsTheProcedureAndDestroySendsDestroyOnce) {
     // A close request still waiting when the window goes is dropped with it.
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
-    e.window.windowID = SDL_GetWindowID(sdlos::sdlWindow(w));
+    e.window.windowID = SDL_GetWindowID(sdl::sdlWindow(w));
     e.window.event = SDL_WINDOWEVENT_CLOSE;
     SDL_PushEvent(&e);
     MSG peeked;
@@ -282,14 +283,14 @@ TEST_F(RealWindow, DispatchCallsTheProcedureAndDestroySendsDestroyOnce) {
 TEST_F(RealWindow, DisplayModeOfTheScreenSizeIsFullScreenUntilRestored) {
     HWND w = make();
     ASSERT_NE(w, nullptr);
-    SDL_Window* sdl = sdlos::sdlWindow(w);
+    SDL_Window* sdl = sdl::sdlWindow(w);
     ASSERT_NE(sdl, nullptr);
 
     DEVMODEA mode = testsupport::fullScreenMode(1024, 768, 32);
     ASSERT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
     // Under a window manager that is SDL's full screen; on a bare X server that already
     // shows the mode, a window covering the screen (nobody there would answer the request).
-    EXPECT_EQ((SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) != 0, !sdlos::onBareXServer(sdl));
+    EXPECT_EQ((SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) != 0, !desktop::onBareXServer(sdl));
     int x = -1, y = -1;
     SDL_GetWindowPosition(sdl, &x, &y);
     EXPECT_EQ(x, 0);
@@ -559,7 +560,7 @@ void announceRestore() {
 }
 
 [[noreturn]] void crashingGame(const CrashCase& c) {
-    sdlos::setDisplayRestoreProbe(announceRestore);
+    desktop::setDisplayRestoreProbe(announceRestore);
     openGameWindow(c.fullScreen);
     switch (c.signal) {
         case SIGSEGV: {

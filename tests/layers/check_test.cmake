@@ -13,7 +13,8 @@ set(expected
   "src/input/input_system.h: includes fake_control.h, a backend's own header"
   "src/assets/mesh.cpp: includes audio/sound_system.h, but assets/ does not build on audio/"
   "src/os/window.cpp: includes game/table.h, but os/ does not build on game/"
-  "src/audio/sound_system.cpp: includes ../game/table.h, but audio/ does not build on game/")
+  "src/audio/sound_system.cpp: includes ../game/table.h, but audio/ does not build on game/"
+  "src/os/sdl/sdl_window.cpp: includes desktop/desktop.h, but the sdl room does not build on desktop/")
 foreach(line ${expected})
   string(FIND "${output}" "${line}" at)
   if(at EQUAL -1)

@@ -1,11 +1,11 @@
 // Test backend of the sound library: no output, a call log, scripted results and channels
 // whose end the test decides. Objects are never freed, so references held by the game
 // across a reset stay safe to call (they answer as invalid handles).
-#include <cerrno>
 #include <cstdio>
 #include <deque>
 #include <string>
 
+#include "common/fmod_file_errors.h"
 #include "fake_control.h"
 #include "fake_state.h"
 #include "os/fmod.h"
@@ -70,19 +70,11 @@ std::string nameOrNull(const void* p) { return p ? "set" : "null"; }
 
 // Nothing is decoded, but a file that cannot be opened gives no sound, as on the real layer.
 FMOD_RESULT openable(const char* name) {
-    std::FILE* file = std::fopen(name, "rb");
-    if (file) {
-        std::fclose(file);
-        return FMOD_OK;
-    }
-    switch (errno) {
-    case ENOENT:
-    case ENOTDIR: return FMOD_ERR_FILE_NOTFOUND;
-    case EACCES:
-    case EPERM: return FMOD_ERR_FILE_ACCESS;
-    case ENAMETOOLONG: return FMOD_ERR_FILE_NAME;
-    default: return FMOD_ERR_FILE_BAD;
-    }
+    DataFileFault fault = DataFileFault::None;
+    std::FILE* file = openDataFile(name, nullptr, &fault);
+    if (!file) return oscommon::fmodFileError(fault);
+    std::fclose(file);
+    return FMOD_OK;
 }
 
 FMOD_RESULT createSoundObject(const char* call, const char* name, FMOD_MODE mode,

@@ -1,33 +1,19 @@
 // Test backend for window classes, windows, the message queue, message boxes, the cursor
 // counter and the display mode. It keeps state like a small window system so tests can ask
 // what the game did; nothing is shown.
-#include <strings.h>
-
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <utility>
 
+#include "common/window_rules.h"
 #include "fake_control.h"
 #include "fake_window_internal.h"
 
 namespace fake {
 namespace {
 
-struct ClassEntry {
-    WNDCLASSEXA record;
-    std::string name;
-    ATOM atom;
-};
-
-// Class names are compared without regard to case, as the real system compares them.
-struct CaseInsensitiveLess {
-    bool operator()(const std::string& a, const std::string& b) const {
-        return strcasecmp(a.c_str(), b.c_str()) < 0;
-    }
-};
-
-bool sameName(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+using oscommon::isIntResource;
 
 // The largest mode the made-up display offers.
 constexpr DWORD LARGEST_MODE_WIDTH = 4096;
@@ -39,20 +25,17 @@ struct WindowEntry {
 };
 
 struct State {
-    std::map<std::string, ClassEntry, CaseInsensitiveLess> classes;
+    oscommon::WindowClasses classes;
     std::vector<HWND> order;
     std::map<HWND, WindowEntry> windows;
     std::deque<MSG> queue;
     std::vector<MessageBoxRecord> boxes;
-    int cursorCount = 0;
+    oscommon::CursorCount cursor;
     std::optional<DEVMODEA> lastMode;
     bool modeChanged = false;
     uintptr_t nextWindow = 0x10010;
-    ATOM nextAtom = 0xC001;
     HWND focus = nullptr;
-    // The quit request is a flag, not a queued message: one WM_QUIT, with the last code,
-    // once nothing else waits.
-    std::optional<int> quit;
+    oscommon::QuitRequest quit;
 };
 
 State& state() { return detail::area<State>(); }
@@ -75,8 +58,6 @@ std::string withArgs(const char* name, std::initializer_list<std::string> args) 
     return entry;
 }
 
-bool isResourceId(const char* s) { return reinterpret_cast<uintptr_t>(s) < 0x10000; }
-
 LRESULT sendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowEntry* w = findWindow(window);
     if (!w || !w->proc) return 0;
@@ -97,7 +78,7 @@ std::string ptr(const void* p) {
 
 std::string str(const char* s) {
     if (!s) return "null";
-    if (isResourceId(s)) return "#" + std::to_string(reinterpret_cast<uintptr_t>(s));
+    if (isIntResource(s)) return "#" + std::to_string(reinterpret_cast<uintptr_t>(s));
     return std::string("\"") + s + "\"";
 }
 
@@ -125,9 +106,9 @@ void queueMessage(const MSG& message) { state().queue.push_back(message); }
 const std::deque<MSG>& pendingMessages() { return state().queue; }
 
 std::optional<WindowClassRecord> registeredClass(const std::string& name) {
-    auto it = state().classes.find(name);
-    if (it == state().classes.end()) return std::nullopt;
-    return WindowClassRecord{it->second.record, it->second.name};
+    const auto* c = state().classes.find(name.c_str());
+    if (!c) return std::nullopt;
+    return WindowClassRecord{c->record, c->name};
 }
 
 std::optional<WindowRecord> windowRecord(HWND window) {
@@ -138,9 +119,12 @@ std::optional<WindowRecord> windowRecord(HWND window) {
 
 std::vector<HWND> windows() { return state().order; }
 
-int cursorShowCount() { return state().cursorCount; }
+int cursorShowCount() { return state().cursor.count(); }
 
-std::optional<int> quitPosted() { return state().quit; }
+std::optional<int> quitPosted() {
+    const auto& quit = state().quit;
+    return quit.posted() ? std::optional<int>(quit.code()) : std::nullopt;
+}
 
 std::optional<DEVMODEA> lastDisplayMode() { return state().lastMode; }
 
@@ -176,45 +160,36 @@ ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
          ptr(windowClass->hbrBackground), str(windowClass->lpszMenuName),
          str(windowClass->lpszClassName), ptr(windowClass->hIconSm)}));
     if (auto f = fake::takeFailure("RegisterClassExA")) return static_cast<ATOM>(*f);
-    // The real call refuses a wrong record size, a missing name or procedure, and a name
-    // already taken.
-    if (windowClass->cbSize != sizeof(WNDCLASSEXA) || !windowClass->lpfnWndProc ||
-        !windowClass->lpszClassName || fake::isResourceId(windowClass->lpszClassName))
-        return 0;
-    std::string name = windowClass->lpszClassName;
-    if (s.classes.count(name)) return 0;
-    fake::ClassEntry entry{*windowClass, name, s.nextAtom++};
-    entry.record.lpszClassName = nullptr;  // the caller's buffer may not outlive the class
-    entry.record.lpszMenuName = nullptr;
-    s.classes.emplace(name, entry);
-    return entry.atom;
+    // The real call refuses a missing procedure too.
+    if (!windowClass->lpfnWndProc) return 0;
+    return s.classes.add(*windowClass);
 }
 
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance) {
     auto& s = fake::state();
     fake::logCall(fake::withArgs("UnregisterClassA", {str(className), ptr(instance)}));
     if (auto f = fake::takeFailure("UnregisterClassA")) return static_cast<BOOL>(*f);
-    if (!className || fake::isResourceId(className)) return FALSE;
-    auto it = s.classes.find(className);
-    if (it == s.classes.end() || it->second.record.hInstance != instance) return FALSE;
+    if (!className || oscommon::isIntResource(className)) return FALSE;
+    const auto* c = s.classes.find(className);
+    if (!c || c->record.hInstance != instance) return FALSE;
     // A class with live windows cannot go.
     for (const auto& [handle, w] : s.windows)
-        if (w.record.alive && fake::sameName(w.record.className, className)) return FALSE;
-    s.classes.erase(it);
+        if (w.record.alive && oscommon::sameClassName(w.record.className, className)) return FALSE;
+    s.classes.remove(c);
     return TRUE;
 }
 
 HICON LoadIconA(HINSTANCE instance, LPCSTR iconName) {
     fake::logCall(fake::withArgs("LoadIconA", {ptr(instance), str(iconName)}));
     if (auto f = fake::takeFailure("LoadIconA")) return nullptr;
-    if (!fake::isResourceId(iconName)) return nullptr;  // only stock icons exist here
+    if (!oscommon::isIntResource(iconName)) return nullptr;  // only stock icons exist here
     return reinterpret_cast<HICON>(0x50000 + reinterpret_cast<uintptr_t>(iconName));
 }
 
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR cursorName) {
     fake::logCall(fake::withArgs("LoadCursorA", {ptr(instance), str(cursorName)}));
     if (auto f = fake::takeFailure("LoadCursorA")) return nullptr;
-    if (!fake::isResourceId(cursorName)) return nullptr;
+    if (!oscommon::isIntResource(cursorName)) return nullptr;
     return reinterpret_cast<HCURSOR>(0x60000 + reinterpret_cast<uintptr_t>(cursorName));
 }
 
@@ -234,9 +209,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
          std::to_string(y), std::to_string(width), std::to_string(height), ptr(parent), ptr(menu),
          ptr(instance), ptr(param)}));
     if (auto f = fake::takeFailure("CreateWindowExA")) return nullptr;
-    if (!className || fake::isResourceId(className)) return nullptr;
-    auto cls = s.classes.find(className);
-    if (cls == s.classes.end()) return nullptr;
+    if (!className || oscommon::isIntResource(className)) return nullptr;
+    const auto* cls = s.classes.find(className);
+    if (!cls) return nullptr;
 
     HWND handle = reinterpret_cast<HWND>(s.nextWindow);
     s.nextWindow += 0x10;
@@ -244,7 +219,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     entry.record = fake::WindowRecord{exStyle, className, windowName ? windowName : "", style,
                                       x, y, width, height, parent, menu, instance, true,
                                       (style & WS_VISIBLE) != 0, false, false};
-    entry.proc = cls->second.record.lpfnWndProc;
+    entry.proc = cls->record.lpfnWndProc;
     s.windows.emplace(handle, entry);
     s.order.push_back(handle);
 
@@ -315,8 +290,7 @@ HWND SetFocus(HWND window) {
 int ShowCursor(BOOL show) {
     auto& s = fake::state();
     fake::logCall(fake::withArgs("ShowCursor", {show ? "TRUE" : "FALSE"}));
-    s.cursorCount += show ? 1 : -1;
-    return s.cursorCount;
+    return s.cursor.change(show);
 }
 
 LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags) {
@@ -360,23 +334,13 @@ BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT re
                                                   std::to_string(filterMax),
                                                   std::to_string(removeMessage)}));
     if (!msg) return FALSE;
-    bool anyRange = filterMin == 0 && filterMax == 0;
     for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
-        if (window && it->hwnd != window) continue;
-        if (!anyRange && (it->message < filterMin || it->message > filterMax)) continue;
+        if (!oscommon::messageMatches(*it, window, filterMin, filterMax)) continue;
         *msg = *it;
         if (removeMessage & PM_REMOVE) s.queue.erase(it);
         return TRUE;
     }
-    // The quit message passes every window and range filter.
-    if (s.quit) {
-        *msg = MSG{};
-        msg->message = WM_QUIT;
-        msg->wParam = static_cast<WPARAM>(static_cast<intptr_t>(*s.quit));
-        if (removeMessage & PM_REMOVE) s.quit.reset();
-        return TRUE;
-    }
-    return FALSE;
+    return s.quit.peek(msg, removeMessage) ? TRUE : FALSE;
 }
 
 BOOL TranslateMessage(const MSG* msg) {
@@ -404,5 +368,5 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 
 void PostQuitMessage(int exitCode) {
     fake::logCall(fake::withArgs("PostQuitMessage", {std::to_string(exitCode)}));
-    fake::state().quit = exitCode;
+    fake::state().quit.post(exitCode);
 }

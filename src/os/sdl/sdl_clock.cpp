@@ -3,18 +3,12 @@
 #include <ctime>
 
 #include "os/win32.h"
-
-#ifdef __EMSCRIPTEN__
-#include "web_clock.h"
-#endif
+#include "sdl/sdl_host.h"
 
 namespace {
 
 LONGLONG monotonicNanoseconds() {
-#ifdef __EMSCRIPTEN__
-    // The page's tests can stand the game's time (web_clock.cpp).
-    if (LONGLONG standing; webos::testClockNanoseconds(standing)) return standing;
-#endif
+    if (LONGLONG standing; sdl::host::clockOverride(standing)) return standing;
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<LONGLONG>(now.tv_sec) * 1000000000LL + now.tv_nsec;

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "sdl/sdl_internal.h"
+#include "sdl/sdl_core.h"
 
 namespace {
 
-std::vector<sdlos::GlFormat> formats;  // chosen formats; a format's index is its position + 1
+std::vector<sdl::GlFormat> formats;  // chosen formats; a format's index is its position + 1
 
-sdlos::GlFormat formatFrom(const PIXELFORMATDESCRIPTOR& pfd) {
-    sdlos::GlFormat f;
+sdl::GlFormat formatFrom(const PIXELFORMATDESCRIPTOR& pfd) {
+    sdl::GlFormat f;
     if (pfd.cRedBits || pfd.cGreenBits || pfd.cBlueBits) {
         f.red = pfd.cRedBits;
         f.green = pfd.cGreenBits;
@@ -42,7 +42,7 @@ sdlos::GlFormat formatFrom(const PIXELFORMATDESCRIPTOR& pfd) {
 
 }  // namespace
 
-namespace sdlos {
+namespace sdl {
 
 HDC liveDc(HDC deviceContext) {
     if (!deviceContext) return nullptr;
@@ -50,36 +50,36 @@ HDC liveDc(HDC deviceContext) {
     return w && &w->dc == deviceContext ? deviceContext : nullptr;
 }
 
-}  // namespace sdlos
+}  // namespace sdl
 
 HDC GetDC(HWND window) {
-    HWND w = sdlos::liveWindow(window);
+    HWND w = sdl::liveWindow(window);
     return w ? &w->dc : nullptr;
 }
 
 int ReleaseDC(HWND window, HDC deviceContext) {
     // A class with its own device context keeps it for the window's life.
-    HDC dc = sdlos::liveDc(deviceContext);
+    HDC dc = sdl::liveDc(deviceContext);
     return dc && dc->window == window ? 1 : 0;
 }
 
 int ChoosePixelFormat(HDC deviceContext, const PIXELFORMATDESCRIPTOR* format) {
-    if (!sdlos::liveDc(deviceContext) || !format) return 0;
+    if (!sdl::liveDc(deviceContext) || !format) return 0;
     if (!(format->dwFlags & PFD_SUPPORT_OPENGL) || format->iPixelType != PFD_TYPE_RGBA) return 0;
-    sdlos::GlFormat f = formatFrom(*format);
+    sdl::GlFormat f = formatFrom(*format);
     auto it = std::find(formats.begin(), formats.end(), f);
     if (it == formats.end()) it = formats.insert(formats.end(), f);
     return static_cast<int>(it - formats.begin()) + 1;
 }
 
 BOOL SetPixelFormat(HDC deviceContext, int formatIndex, const PIXELFORMATDESCRIPTOR*) {
-    HDC dc = sdlos::liveDc(deviceContext);
+    HDC dc = sdl::liveDc(deviceContext);
     if (!dc || formatIndex < 1 || formatIndex > static_cast<int>(formats.size())) return FALSE;
     HWND w = dc->window;
     // A window's pixel format is set once.
     if (w->pixelFormat) return w->pixelFormat == formatIndex ? TRUE : FALSE;
-    const sdlos::GlFormat& f = formats[formatIndex - 1];
-    if (!(f == w->format) && !sdlos::recreateWindow(w, f)) return FALSE;
+    const sdl::GlFormat& f = formats[formatIndex - 1];
+    if (!(f == w->format) && !sdl::recreateWindow(w, f)) return FALSE;
     w->pixelFormat = formatIndex;
     return TRUE;
 }

@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "common/dinput_common.h"
-#include "sdl/sdl_internal.h"
-#include "sdl/sdl_x11.h"
+#include "sdl/sdl_core.h"
+#include "sdl/sdl_host.h"
 #include "os/dinput.h"
 
 using oscommon::InputDeviceKind;
@@ -122,15 +122,7 @@ bool videoUp() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 // Foreground access: one of our windows has the keyboard focus. (The system asks for the
 // device's own window; the game has only the one.)
 bool inFront() {
-    if (!videoUp()) return false;
-#ifdef __EMSCRIPTEN__
-    // In a page the keyboard focus stays on the canvas's window when the tab or the browser
-    // loses the focus; only the window's input-focus flag follows the page's blur and focus.
-    SDL_Window* focus = SDL_GetKeyboardFocus();
-    return focus && (SDL_GetWindowFlags(focus) & SDL_WINDOW_INPUT_FOCUS) != 0;
-#else
-    return SDL_GetKeyboardFocus() != nullptr;
-#endif
+    return videoUp() && sdl::host::hasInputFocus(SDL_GetKeyboardFocus());
 }
 
 // Joystick instances are named by their SDL instance id inside a fixed GUID pattern.
@@ -226,11 +218,7 @@ public:
         if (result != DI_OK) return result;
         if (kind_ == InputDeviceKind::Mouse) {
             // Relative mode keeps counts coming at the screen edge; start from no movement.
-#ifndef __EMSCRIPTEN__
-            SDL_SetRelativeMouseMode(SDL_TRUE);
-#endif
-            // (web backend: relative mode is a pointer lock there, and the browser keeps ESC
-            // to leave the lock, so the game would never see it; motion comes without one.)
+            if (sdl::host::relativeMouseAllowed()) SDL_SetRelativeMouseMode(SDL_TRUE);
             SDL_PumpEvents();
             SDL_GetRelativeMouseState(nullptr, nullptr);
             wheel_ = 0;
@@ -329,7 +317,7 @@ private:
         Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
         constexpr Uint32 MAIN = SDL_BUTTON_LMASK | SDL_BUTTON_RMASK | SDL_BUTTON_MMASK;
         Uint32 server = 0;
-        if (sdlos::serverMouseButtons(SDL_GetKeyboardFocus(), &server))
+        if (sdl::host::serverMouseButtons(SDL_GetKeyboardFocus(), &server))
             buttons = (buttons & ~MAIN) | server;
         mouse->lX = dx;
         mouse->lY = dy;
@@ -472,7 +460,7 @@ BOOL GetCursorPos(POINT* point) {
     if (!point || !videoUp()) return FALSE;
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
-    sdlos::screenToFrame(&x, &y);  // in a scaled mode the screen is the mode's size
+    sdl::host::screenToMode(&x, &y);  // in a scaled mode the screen is the mode's size
     point->x = x;
     point->y = y;
     return TRUE;

@@ -1,14 +1,12 @@
 // Window classes, windows, the message queue and the cursor over SDL2 video.
-#include <strings.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <vector>
 
 #include "common/cp1254_utf8.h"
-#include "sdl/sdl_internal.h"
+#include "common/window_rules.h"
+#include "sdl/sdl_core.h"
+#include "sdl/sdl_host.h"
 
 struct HINSTANCE__ {
     int unused;
@@ -35,50 +33,14 @@ HICON__ stockIcon;
 HCURSOR__ stockCursor;
 HBRUSH__ sysColorBrushes[SYS_COLOR_COUNT];
 
-struct WindowClass {
-    std::string name;
-    ATOM atom;
-    WNDPROC proc;
-    HINSTANCE instance;
-};
+using oscommon::isIntResource;
 
-std::vector<WindowClass> classes;
-ATOM nextAtom = 0xC000;
+oscommon::WindowClasses classes;
 std::vector<HWND> windows;  // live windows, oldest first
 std::deque<MSG> queue;
-// As on the original platform the quit request is a flag, seen only once nothing else waits.
-bool quitPosted = false;
-int quitCode = 0;
-int cursorCount = 0;
+oscommon::QuitRequest quit;
+oscommon::CursorCount cursor;
 HWND focusWindow = nullptr;  // SetFocus answers at once; the server's focus follows later
-
-bool isIntResource(LPCSTR name) {
-    return reinterpret_cast<uintptr_t>(name) <= 0xFFFF;
-}
-
-WindowClass* findClass(LPCSTR name) {
-    if (!name) return nullptr;
-    for (auto& c : classes) {
-        if (isIntResource(name) ? c.atom == reinterpret_cast<uintptr_t>(name)
-                                : strcasecmp(c.name.c_str(), name) == 0)
-            return &c;
-    }
-    return nullptr;
-}
-
-// ---- Video subsystem ----
-
-enum class Video { Unknown, Present, Absent };
-Video video = Video::Unknown;
-
-bool envSet(const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v;
-}
-
-void applyCursor() {
-    if (video == Video::Present) SDL_ShowCursor(cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
-}
 
 // ---- Messages ----
 
@@ -99,7 +61,7 @@ void translateEvent(const SDL_Event& e) {
         return;
     }
     if (e.type != SDL_WINDOWEVENT) return;
-    HWND w = sdlos::windowFromSdl(SDL_GetWindowFromID(e.window.windowID));
+    HWND w = sdl::windowFromSdl(SDL_GetWindowFromID(e.window.windowID));
     if (!w) return;
     switch (e.window.event) {
     case SDL_WINDOWEVENT_CLOSE:
@@ -128,19 +90,9 @@ void translateEvent(const SDL_Event& e) {
 }
 
 void pumpEvents() {
-    if (video != Video::Present) return;
+    if (!sdl::videoOnDisplay()) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) translateEvent(e);
-}
-
-bool matches(const MSG& m, HWND window, UINT filterMin, UINT filterMax) {
-    if (window == reinterpret_cast<HWND>(-1)) {
-        if (m.hwnd) return false;
-    } else if (window && m.hwnd != window) {
-        return false;
-    }
-    if (filterMin == 0 && filterMax == 0) return true;
-    return m.message >= filterMin && m.message <= filterMax;
 }
 
 Uint32 sdlFlags(DWORD style, DWORD exStyle) {
@@ -154,50 +106,10 @@ Uint32 sdlFlags(DWORD style, DWORD exStyle) {
 
 // ---- Shared with the other backend files ----
 
-namespace sdlos {
+namespace sdl {
 
-void applyGlAttributes(const GlFormat& f) {
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, f.red);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, f.green);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, f.blue);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, f.alpha);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, f.depth);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, f.stencil);
-    SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, f.accumRed);
-    SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, f.accumGreen);
-    SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, f.accumBlue);
-    SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, f.accumAlpha);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, f.doubleBuffer ? 1 : 0);
-    // The game draws with the fixed-function pipeline of GL 1.1.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-}
-
-bool displayPresent() {
-    if (video != Video::Unknown) return video == Video::Present;
-    video = Video::Absent;
-#ifndef __EMSCRIPTEN__
-    // Without a display server to talk to SDL would settle for a driver that draws nowhere.
-    if (!envSet("SDL_VIDEODRIVER") && !envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY"))
-        return false;
-#endif
-    // Signals and the last window's close are ours to turn into messages.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    // The browser's canvas counts as a display (web backend).
-    if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0 &&
-                    std::strcmp(driver, "emscripten") != 0)) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
-    }
-    video = Video::Present;
-    installExitHooks();
-    applyGlAttributes(GlFormat{});
-    applyCursor();
-    return true;
+void applyCursor() {
+    if (videoOnDisplay()) SDL_ShowCursor(cursor.shown() ? SDL_ENABLE : SDL_DISABLE);
 }
 
 const std::vector<HWND>& liveWindows() { return windows; }
@@ -247,7 +159,7 @@ bool recreateWindow(HWND window, const GlFormat& format) {
     return true;
 }
 
-}  // namespace sdlos
+}  // namespace sdl
 
 // ---- Modules and stock resources ----
 
@@ -271,22 +183,15 @@ HBRUSH GetSysColorBrush(int index) {
 // ---- Window classes ----
 
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
-    if (!windowClass || windowClass->cbSize != sizeof(WNDCLASSEXA) || !windowClass->lpszClassName ||
-        isIntResource(windowClass->lpszClassName))
-        return 0;
-    if (findClass(windowClass->lpszClassName)) return 0;
-    ATOM atom = nextAtom++;
-    classes.push_back({windowClass->lpszClassName, atom, windowClass->lpfnWndProc,
-                       windowClass->hInstance});
-    return atom;
+    return windowClass ? classes.add(*windowClass) : 0;
 }
 
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
-    WindowClass* c = findClass(className);
+    const auto* c = classes.find(className);
     if (!c) return FALSE;
     for (HWND w : windows)
-        if (strcasecmp(w->className.c_str(), c->name.c_str()) == 0) return FALSE;  // still in use
-    classes.erase(classes.begin() + (c - classes.data()));
+        if (oscommon::sameClassName(w->className, c->name)) return FALSE;  // still in use
+    classes.remove(c);
     return TRUE;
 }
 
@@ -294,9 +199,9 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
 
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND, HMENU, HINSTANCE, LPVOID) {
-    WindowClass* c = findClass(className);
+    const auto* c = classes.find(className);
     if (!c) return nullptr;
-    if (!sdlos::displayPresent()) return nullptr;
+    if (!sdl::displayPresent()) return nullptr;
 
     std::string title = oscommon::cp1254ToUtf8(windowName);
     SDL_Window* sdl = SDL_CreateWindow(title.c_str(), x, y, std::max(width, 1), std::max(height, 1),
@@ -305,7 +210,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 
     auto* window = new HWND__;
     window->sdl = sdl;
-    window->proc = c->proc;
+    window->proc = c->record.lpfnWndProc;
     window->className = c->name;
     window->style = style;
     window->exStyle = exStyle;
@@ -317,35 +222,35 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         return nullptr;
     }
     // As the real call does, the procedure hears the window's size before it returns.
-    if (window->proc && sdlos::liveWindow(window)) {
+    if (window->proc && sdl::liveWindow(window)) {
         int w = 0, h = 0;
         SDL_GetWindowSize(sdl, &w, &h);
         auto lParam = static_cast<LPARAM>((static_cast<uint32_t>(h & 0xFFFF) << 16) |
                                           static_cast<uint32_t>(w & 0xFFFF));
         window->proc(window, WM_SIZE, SIZE_RESTORED, lParam);
     }
-    if (!sdlos::liveWindow(window)) return nullptr;
+    if (!sdl::liveWindow(window)) return nullptr;
     if (style & WS_VISIBLE) ShowWindow(window, SW_SHOWNORMAL);
     return window;
 }
 
 BOOL DestroyWindow(HWND window) {
-    HWND w = sdlos::liveWindow(window);
+    HWND w = sdl::liveWindow(window);
     if (!w) return FALSE;
     if (w->proc) w->proc(w, WM_DESTROY, 0, 0);
     // The procedure may have destroyed it already.
-    if (!sdlos::liveWindow(w)) return TRUE;
+    if (!sdl::liveWindow(w)) return TRUE;
     windows.erase(std::find(windows.begin(), windows.end(), w));
     std::erase_if(queue, [w](const MSG& m) { return m.hwnd == w; });
     if (focusWindow == w) focusWindow = nullptr;
     SDL_DestroyWindow(w->sdl);  // leaves a full-screen mode as it goes
-    sdlos::windowDestroyed();
+    sdl::host::windowDestroyed();
     delete w;
     return TRUE;
 }
 
 BOOL ShowWindow(HWND window, int showCommand) {
-    SDL_Window* sdl = sdlos::sdlWindow(window);
+    SDL_Window* sdl = sdl::sdlWindow(window);
     if (!sdl) return FALSE;
     BOOL wasVisible = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_SHOWN) ? TRUE : FALSE;
     if (showCommand == SW_HIDE) {
@@ -357,19 +262,19 @@ BOOL ShowWindow(HWND window, int showCommand) {
 }
 
 BOOL UpdateWindow(HWND window) {
-    return sdlos::liveWindow(window) ? TRUE : FALSE;
+    return sdl::liveWindow(window) ? TRUE : FALSE;
 }
 
 BOOL SetForegroundWindow(HWND window) {
-    SDL_Window* sdl = sdlos::sdlWindow(window);
+    SDL_Window* sdl = sdl::sdlWindow(window);
     if (!sdl) return FALSE;
     SDL_RaiseWindow(sdl);
     return TRUE;
 }
 
 HWND SetFocus(HWND window) {
-    HWND previous = focusWindow ? focusWindow : sdlos::windowFromSdl(SDL_GetKeyboardFocus());
-    SDL_Window* sdl = sdlos::sdlWindow(window);
+    HWND previous = focusWindow ? focusWindow : sdl::windowFromSdl(SDL_GetKeyboardFocus());
+    SDL_Window* sdl = sdl::sdlWindow(window);
     if (!sdl) return nullptr;
     SDL_SetWindowInputFocus(sdl);
     focusWindow = window;
@@ -377,31 +282,25 @@ HWND SetFocus(HWND window) {
 }
 
 int ShowCursor(BOOL show) {
-    cursorCount += show ? 1 : -1;
-    applyCursor();
-    return cursorCount;
+    const int count = cursor.change(show);
+    sdl::applyCursor();
+    return count;
 }
 
 // ---- Messages ----
 
 BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage) {
-    sdlos::serviceSignals();
+    sdl::host::messageCheck();
     if (!msg) return FALSE;
     pumpEvents();
     for (auto it = queue.begin(); it != queue.end(); ++it) {
-        if (!matches(*it, window, filterMin, filterMax)) continue;
+        if (!oscommon::messageMatches(*it, window, filterMin, filterMax)) continue;
         *msg = *it;
         if (removeMessage & PM_REMOVE) queue.erase(it);
         return TRUE;
     }
-    if (quitPosted) {
-        MSG quit{};
-        quit.message = WM_QUIT;
-        quit.wParam = static_cast<WPARAM>(static_cast<intptr_t>(quitCode));
-        quit.time = timeGetTime();
-        // The quit message passes every window and range filter.
-        *msg = quit;
-        if (removeMessage & PM_REMOVE) quitPosted = false;
+    if (quit.peek(msg, removeMessage)) {
+        msg->time = timeGetTime();
         return TRUE;
     }
     return FALSE;
@@ -413,7 +312,7 @@ BOOL TranslateMessage(const MSG*) {
 
 LRESULT DispatchMessageA(const MSG* msg) {
     if (!msg) return 0;
-    HWND w = sdlos::liveWindow(msg->hwnd);
+    HWND w = sdl::liveWindow(msg->hwnd);
     if (!w || !w->proc) return 0;
     return w->proc(w, msg->message, msg->wParam, msg->lParam);
 }
@@ -425,6 +324,5 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
 }
 
 void PostQuitMessage(int exitCode) {
-    quitPosted = true;
-    quitCode = exitCode;
+    quit.post(exitCode);
 }

@@ -1,7 +1,7 @@
-// The process entry's hooks into the sound layer (sound.cpp, built for every system).
+// The process entry's hooks into the sound layer (sound_warm_up.cpp, built for every system).
 #pragma once
 
-namespace sdlos {
+namespace sound {
 
 // Starts the warm-up thread: `first` (if any; a test uses it to make the warm-up slow), then
 // libopenmpt's one-time set-up. A second call while the thread runs does nothing.
@@ -11,4 +11,4 @@ void startWarmUp(void (*first)());
 // before the statics go.
 void closeSoundOutput();
 
-}  // namespace sdlos
+}  // namespace sound

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "web_clock.h"
+#include "web/web.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ bool testClockSet() {
 
 }  // namespace
 
-namespace webos {
+namespace web {
 
 bool testClockNanoseconds(LONGLONG& nanoseconds) {
     if (!testClockSet()) return false;
@@ -39,4 +39,4 @@ bool testClockNanoseconds(LONGLONG& nanoseconds) {
     return true;
 }
 
-}  // namespace webos
+}  // namespace web

@@ -8,7 +8,7 @@
 int main() {
     const int result =
         WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
-    sdlos::closeSoundOutput();
+    sound::closeSoundOutput();
     // Tells the page the game has ended (the canvas keeps its last frame).
     EM_ASM({ if (Module.onGameEnded) Module.onGameEnded($0); }, result);
     return result;

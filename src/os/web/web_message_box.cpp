@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/cp1254_utf8.h"
-#include "sdl/sdl_internal.h"
+#include "sdl/sdl_core.h"
 
 extern "C" {
 // web_page.js: shows the dialog; kinesis_box_open() is true until it is answered.

@@ -1,2 +1,2 @@
-#include "sdl/sdl_internal.h"
+#include "sdl/sdl_core.h"
 #include "game/table.h"
