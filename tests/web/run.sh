@@ -2,8 +2,9 @@
 # The page's tests in headless Chromium, on what scripts/build-web wrote to OUTDIR (default
 # build-web): a player's visit, the start without data, a lost and restored WebGL context,
 # and the platform contract's cases on the web backend (tree/contract). Each starts its own
-# http server on a free port and its own browser with a fresh profile; no display is used. The visit compares its menu with the one
-# NATIVE's bench/bench_shots draws (default: the source tree's build/).
+# http server on a free port and its own browser with a fresh profile; no display is used.
+# The visit compares its menu with the one NATIVE's bench/bench_shots draws (default: the
+# source tree's build/).
 #   tests/web/run.sh [OUTDIR [NATIVE]]
 set -eu
 out=${1:-build-web}
