@@ -8,7 +8,8 @@
 #   - the uninstaller, run as Add/Remove Programs runs it (/S), leaves no file, shortcut or key;
 #   - /S with /D= puts it elsewhere, with no desktop shortcut, and uninstalls again;
 #   - while the installed game runs, the setup and the uninstaller (silent) stop with exit
-#     code 2 and change no file, shortcut or value;
+#     code 2 and change no file, shortcut or value; with its pages, the uninstaller asks for
+#     the game to be closed, asks again on Retry while it runs, and goes on once it has ended;
 #   - a setup without /D= installs into the folder of the installation it finds; with /D=
 #     another folder, it removes that installation first, and a desktop shortcut stays;
 #   - the uninstaller removes the folders above the install folder that the setup made, and
@@ -239,6 +240,36 @@ quit_game_with_f12
 [ "$(state "$dir")" = "$before" ] || fail "the installation changed once the game ended"
 uninstall "$dir"
 echo "ok: once the game has ended, the uninstaller removes everything"
+
+# ---- The uninstaller's question, answered: Retry asks again while the game runs, and goes
+# on once it has ended ----
+install
+start_from_shortcut
+before=$(state "$dir")
+wine "$unix/uninstall.exe" >/dev/null 2>&1 || fail "the uninstaller did not start"
+page=$(wait_for_window 'Kinesis 0.01 Uninstall ' 60) || fail "no uninstaller window"
+sleep 0.5
+xdotool windowfocus "$page"; sleep 0.5; xdotool key Return  # its confirmation: Uninstall
+box=$(wait_for_window 'Kinesis 0.01 Uninstall' 60) || fail "no question while the game runs"
+[ "$(state "$dir")" = "$before" ] || fail "the uninstaller changed the installation before its question"
+xdotool windowfocus "$box"; sleep 0.5; xdotool key Return  # Retry, the default
+again() {
+    local id
+    id=$(xdotool search --onlyvisible --name '^Kinesis 0\.01 Uninstall$' 2>/dev/null | head -n 1)
+    [ -n "$id" ] && [ "$id" != "$box" ] && echo "$id"
+}
+wait_until 30 again >/dev/null || fail "Retry while the game runs did not ask again"
+box=$(again)
+[ "$(state "$dir")" = "$before" ] || fail "Retry while the game runs changed the installation"
+wine taskkill /f /im kinesis.exe >/dev/null 2>&1 || fail "cannot end the game"
+game_wait 20
+xdotool windowfocus "$box"; sleep 0.5; xdotool key Return  # Retry, the game closed
+gone() { [ ! -e "$unix" ]; }
+wait_until 60 gone || fail "Retry after the game ended did not uninstall: $(leftovers "$dir")"
+xdotool windowfocus "$page"; sleep 0.5; xdotool key Return  # Close
+wait_until 60 eval '! copy_running' || fail "the uninstaller did not end after Close"
+[ -z "$(leftovers "$dir")" ] || fail "after the uninstall: $(leftovers "$dir")"
+echo "ok: the uninstaller asks while the game runs, asks again on Retry, and uninstalls once it has ended"
 
 # ---- Installed again: the folder from the key; another folder replaces the old one ----
 install /DESKTOP '/D=C:\KA\Kinesis'

@@ -32,14 +32,7 @@ def lost_and_restored(browser, server):
     # restore must be the one before the loss.
     page_test.open_page(browser, server, "autostart&clock=0")
     sc = S.Screen(browser)
-    text = "(%s) || (%s)" % (S.WHITE, S.RED_TEXT)
-
-    def shows_menu():
-        s = sc.shot()
-        return (sc.count(s, S.FREE_PLAY_BUTTON, text) > 300 and
-                sc.count(s, S.EXIT_BUTTON, text) > 300) and s
-
-    cdp.wait_for("the menu", shows_menu, limit=180)
+    cdp.wait_for("the menu", lambda: page_test.menu_shown(sc), limit=180)
     frames_go_on(browser, "frames of the menu")
     before = sc.shot()
     assert not browser.eval(NOTICE_SHOWN), "a notice before any loss"
