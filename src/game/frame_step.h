@@ -7,8 +7,8 @@
 
 #include "platform/gl_window.h"
 
-// Above the slowest frames this game makes anywhere (about 0.12 s, the browser page on a
-// two-core software renderer), so frames that are only slow keep their whole time.
+// Above the slowest frames measured (0.12 s: the browser page on two cores with a software
+// renderer), so frames that are only slow keep their whole time.
 constexpr float MAX_FRAME_STEP = 0.125f;
 
 inline float frameStep() { return std::min(mainWindow.timer.frameTime, MAX_FRAME_STEP); }

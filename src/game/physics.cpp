@@ -1,6 +1,7 @@
-// One frame of ball motion, scaled by the length of the previous frame. The order of the
-// stages matters: every contact test of a step sees the same positions, so a touching pair
-// is found (and sounds) once from each side.
+// One frame of ball motion, scaled by the length of the previous frame (a stall counts as the
+// longest whole frame, game/frame_step.h). The order of the stages matters: every contact
+// test of a step sees the same positions, so a touching pair is found (and sounds) once from
+// each side.
 #include "game/physics.h"
 
 #include <cmath>
