@@ -7,6 +7,11 @@
 ; a folder that only an administrator may change is no obstacle, one copy serves every account,
 ; and a player's account cannot alter the game it starts. Silent: setup.exe /S [/DESKTOP]
 ; [/D=FOLDER]; the uninstaller takes /S as well.
+;
+; Neither writes anything while the game of the installation runs (a running exe cannot be
+; replaced or deleted, so the result would be half old, half new): each asks for it to be
+; closed, with Retry and Cancel, and a silent run stops with exit code 2. An installation
+; found in another folder is removed by its own uninstaller before the new one is written.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -21,6 +26,9 @@ RequestExecutionLevel admin
 !define VERSION "0.01"
 !define PUBLISHER "Kinesis maintainers"
 !define UNINST_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Kinesis"
+; The outermost folder above the install folder that the setup made, if any: the uninstaller
+; removes the folders up to it when they are left empty.
+!define MADE_FOLDER_VALUE "CreatedFolder"
 
 Name "${NAME} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -54,10 +62,90 @@ VIAddVersionKey /LANG=1033 LegalCopyright "Copyright 2026 ${PUBLISHER}, MIT lice
 ; InstallFiles and RemoveFiles: one File or Delete line per file of the stage.
 !include "${FILES}"
 
+Var OldDir
+Var MadeFolder
+
+; WaitForGameClosed FOLDER: returns once no kinesis.exe of FOLDER runs; aborts when the player
+; (or a silent run) cancels. A running exe is mapped by its process, and the system refuses
+; to open it for writing while it is (ERROR_SHARING_VIOLATION, 32); every other share is
+; allowed, so a reader such as a virus scanner does not count.
+!macro WAIT_FOR_GAME_CLOSED UN CANCELLED
+Function ${UN}WaitForGameClosed
+  Exch $R0
+  Push $R1
+  Push $R2
+  retry:
+    System::Call 'kernel32::CreateFileW(w "$R0\kinesis.exe", i 0x40000000, i 7, p 0, i 3, i 0x80, p 0) p.R1 ?e'
+    Pop $R2
+    ${If} $R1 P<> -1
+      System::Call 'kernel32::CloseHandle(p R1)'
+    ${ElseIf} $R2 = 32
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+        "Kinesis is running from $R0.$\r$\n$\r$\nClose the game, then choose Retry. \
+        ${CANCELLED}" /SD IDCANCEL IDRETRY retry
+      DetailPrint "Kinesis is running from $R0: nothing was changed."
+      Abort
+    ${EndIf}
+  Pop $R2
+  Pop $R1
+  Pop $R0
+FunctionEnd
+!macroend
+!insertmacro WAIT_FOR_GAME_CLOSED "" "Cancel leaves everything as it is."
+!insertmacro WAIT_FOR_GAME_CLOSED "un." "Cancel leaves Kinesis installed."
+
+; The installation that the key names in another folder, removed by its own uninstaller, run
+; from a copy so that it can delete itself and its folder, and waited for.
+Function RemoveOldInstall
+  ${IfNot} ${FileExists} "$OldDir\uninstall.exe"
+    Return
+  ${EndIf}
+  DetailPrint "Removing the installation in $OldDir"
+  InitPluginsDir
+  CopyFiles /SILENT "$OldDir\uninstall.exe" "$PLUGINSDIR\old-uninstall.exe"
+  ClearErrors
+  ExecWait '"$PLUGINSDIR\old-uninstall.exe" /S _?=$OldDir' $R0
+  ${If} ${Errors}
+  ${OrIf} $R0 <> 0
+    MessageBox MB_OK|MB_ICONSTOP "The installation in $OldDir could not be removed." /SD IDOK
+    Abort
+  ${EndIf}
+FunctionEnd
+
+; MadeFolder := the outermost folder above $INSTDIR that does not exist yet ("" for none).
+Function FindFoldersToMake
+  StrCpy $MadeFolder ""
+  StrCpy $R0 $INSTDIR
+  ${Do}
+    ${GetParent} $R0 $R0
+    ${If} $R0 == ""
+    ${OrIf} ${FileExists} "$R0\*.*"
+      ${Break}
+    ${EndIf}
+    StrCpy $MadeFolder $R0
+  ${Loop}
+FunctionEnd
+
 Section "Kinesis" SecGame
   SectionIn RO
   SetRegView 64
   SetShellVarContext all
+  ; Nothing is written before the game is closed, here and in an older installation.
+  Push $INSTDIR
+  Call WaitForGameClosed
+  ReadRegStr $OldDir HKLM "${UNINST_KEY}" "InstallLocation"
+  ReadRegStr $MadeFolder HKLM "${UNINST_KEY}" "${MADE_FOLDER_VALUE}"
+  ${If} $OldDir != ""
+  ${AndIf} $OldDir != $INSTDIR
+    Push $OldDir
+    Call WaitForGameClosed
+    Call RemoveOldInstall
+  ${EndIf}
+  ; Installed again into its own folder, the folders made then are still the ones to remove.
+  ${If} $OldDir != $INSTDIR
+    Call FindFoldersToMake
+  ${EndIf}
+
   !insertmacro InstallFiles
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
@@ -76,6 +164,11 @@ Section "Kinesis" SecGame
   WriteRegDWORD HKLM "${UNINST_KEY}" "EstimatedSize" ${SIZE_KB}
   WriteRegDWORD HKLM "${UNINST_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINST_KEY}" "NoRepair" 1
+  ${If} $MadeFolder != ""
+    WriteRegStr HKLM "${UNINST_KEY}" "${MADE_FOLDER_VALUE}" "$MadeFolder"
+  ${Else}
+    DeleteRegValue HKLM "${UNINST_KEY}" "${MADE_FOLDER_VALUE}"
+  ${EndIf}
 SectionEnd
 
 Section /o "Desktop shortcut" SecDesktop
@@ -93,6 +186,11 @@ Function .onInit
   ${IfNot} ${Errors}
     !insertmacro SelectSection ${SecDesktop}
   ${EndIf}
+  ; An installation that has the desktop shortcut keeps it.
+  SetShellVarContext all
+  ${If} ${FileExists} "$DESKTOP\Kinesis.lnk"
+    !insertmacro SelectSection ${SecDesktop}
+  ${EndIf}
 FunctionEnd
 
 Function RunGame
@@ -103,11 +201,40 @@ FunctionEnd
 Section "Uninstall"
   SetRegView 64
   SetShellVarContext all
-  Delete "$SMPROGRAMS\Kinesis.lnk"
-  Delete "$DESKTOP\Kinesis.lnk"
+  Push $INSTDIR
+  Call un.WaitForGameClosed
+  ; The key and the shortcuts belong to this folder's installation unless the key names
+  ; another one.
+  ReadRegStr $OldDir HKLM "${UNINST_KEY}" "InstallLocation"
+  ReadRegStr $MadeFolder HKLM "${UNINST_KEY}" "${MADE_FOLDER_VALUE}"
+  ${If} $OldDir == ""
+  ${OrIf} $OldDir == $INSTDIR
+    Delete "$SMPROGRAMS\Kinesis.lnk"
+    Delete "$DESKTOP\Kinesis.lnk"
+  ${EndIf}
   !insertmacro RemoveFiles
   Delete "$INSTDIR\uninstall.exe"
   ; Only folders left empty go: a player's own files in the folder stay.
   RMDir "$INSTDIR"
-  DeleteRegKey HKLM "${UNINST_KEY}"
+  ${If} $OldDir == $INSTDIR
+    ; The folders the setup made above it, innermost first, while they are empty.
+    ${If} $MadeFolder != ""
+      StrCpy $R0 $INSTDIR
+      ${Do}
+        ${GetParent} $R0 $R0
+        ${If} $R0 == ""
+          ${Break}
+        ${EndIf}
+        ClearErrors
+        RMDir $R0
+        ${If} ${Errors}
+        ${OrIf} $R0 == $MadeFolder
+          ${Break}
+        ${EndIf}
+      ${Loop}
+    ${EndIf}
+    DeleteRegKey HKLM "${UNINST_KEY}"
+  ${ElseIf} $OldDir == ""
+    DeleteRegKey HKLM "${UNINST_KEY}"
+  ${EndIf}
 SectionEnd

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "game/frame_step.h"
 #include "game/overlay.h"
 #include "game/physics.h"
 #include "game/scene.h"
@@ -33,14 +34,13 @@ bool cueBallAtRest() { return cueBall.speed <= 0.0f; }
 }  // namespace
 
 void freePlayFrame() {
-    const float dt = mainWindow.timer.frameTime;
-
     if (keyActive(KEY_ESC)) currentMode = MODE_RESET;
 
-    // The cap is tested before the addition, so the release frame still adds its share.
+    // The cap is tested before the addition, so the release frame still adds its share; a
+    // stalled frame adds no more than the longest whole one.
     if (keyActive(KEY_MOUSE_RIGHT)) {
         if (ShotPower < SHOT_POWER_CAP)
-            ShotPower += SHOT_POWER_RATE * dt;
+            ShotPower += SHOT_POWER_RATE * frameStep();
         else
             ShotPower = SHOT_POWER_CAP;
     }

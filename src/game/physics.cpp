@@ -1,12 +1,14 @@
-// One frame of ball motion, scaled by the length of the previous frame. The order of the
-// stages matters: every contact test of a step sees the same positions, so a touching pair
-// is found (and sounds) once from each side.
+// One frame of ball motion, scaled by the length of the previous frame (a stall counts as the
+// longest whole frame, game/frame_step.h). The order of the stages matters: every contact
+// test of a step sees the same positions, so a touching pair is found (and sounds) once from
+// each side.
 #include "game/physics.h"
 
 #include <cmath>
 #include <functional>
 
 #include "audio/sound_system.h"
+#include "game/frame_step.h"
 #include "platform/gl_window.h"
 
 namespace {
@@ -96,7 +98,7 @@ void resolveContact(Ball& a, Ball& b) {
 }
 
 void stepBalls() {
-    float dt = mainWindow.timer.frameTime;
+    const float dt = frameStep();
 
     bounceOffCushions(objectBalls[0]);
     bounceOffCushions(objectBalls[1]);

@@ -7,6 +7,7 @@
 
 #include "audio/sound_system.h"
 #include "fake/fake_control.h"
+#include "game/frame_step.h"
 #include "game/physics.h"
 #include "game/table.h"
 #include "platform/gl_window.h"
@@ -149,9 +150,9 @@ struct FrictionCase {
 
 TEST_F(Physics, FrictionLowersSpeedToExactlyZeroAndMovesByTheLoweredSpeed) {
     const FrictionCase cases[] = {
-        {"slows", 2.f, 0.5f, 2.f - SPEED_LOSS * 0.5f},
-        {"stops exactly", SPEED_LOSS, 1.f, 0.f},
-        {"would go negative", 0.5f, 1.f, 0.f},
+        {"slows", 2.f, 0.125f, 2.f - SPEED_LOSS * 0.125f},
+        {"stops exactly", SPEED_LOSS * 0.1f, 0.1f, 0.f},
+        {"would go negative", 0.05f, 0.1f, 0.f},
         {"at rest stays at rest", 0.f, 0.25f, 0.f},
         {"no time, no change", 1.f, 0.f, 1.f},
     };
@@ -340,6 +341,82 @@ TEST_F(Physics, LongFramesKeepEverythingFiniteAndBallsReturnToTheTable) {
                 ASSERT_LE(next.x, 165.f);
                 ASSERT_GE(next.z, -95.f);
                 ASSERT_LE(next.z, 90.f);
+            }
+        }
+    }
+}
+
+// ---- A stall ----
+
+struct StallCase {
+    const char* name;
+    Ball cue, yellow, red;
+};
+
+Ball rolling(float x, float z, float dirX, float dirZ, float speed) {
+    Ball b = restingBall(x, z);
+    b.dirX = dirX;
+    b.dirZ = dirZ;
+    b.speed = speed;
+    return b;
+}
+
+// One step after a frame of `seconds` on the test clock, from the case's balls.
+struct StepResult {
+    Ball balls[3];
+    int sounds;
+};
+
+StepResult stepAfter(const StallCase& c, double seconds) {
+    cueBall = c.cue;
+    objectBalls[0] = c.yellow;
+    objectBalls[1] = c.red;
+    const int64_t start = fake::counterValue();
+    fake::queueCounterReadings({start, start + static_cast<int64_t>(seconds * 1000000)});
+    mainWindow.timer.tick();
+    mainWindow.timer.tick();
+    fake::clearCalls();
+    stepBalls();
+    const auto sounds = std::count(fake::calls().begin(), fake::calls().end(),
+                                   std::string("System::playSound(-1, veri/shoot.wav, false)"));
+    return {{cueBall, objectBalls[0], objectBalls[1]}, static_cast<int>(sounds)};
+}
+
+// The game stopped for 20 s (a debugger, a swapping or suspended machine) while the balls
+// roll: the frame after it moves them as the longest whole frame does, and they roll on.
+TEST_F(Physics, AStallMidRollStepsAsTheLongestWholeFrame) {
+    const StallCase cases[] = {
+        {"rolling", rolling(-100, 0, 0.6f, 0.8f, 10), restingBall(0, 80), restingBall(150, -80)},
+        {"cue ball inside the yellow", rolling(-5, 0, 1, 0, 8), restingBall(10, 0),
+         restingBall(150, -80)},
+        {"object balls touching", restingBall(-150, -80), rolling(0, 0, 1, 0, 6),
+         rolling(16, 4, -1, 0, 3)},
+    };
+    fake::setPerformanceFrequency(1000000);
+    mainWindow.timer = FrameTimer();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StepResult whole = stepAfter(c, MAX_FRAME_STEP);
+        const StepResult stalled = stepAfter(c, 20.0);
+        ASSERT_FLOAT_EQ(mainWindow.timer.frameTime, 20.0f);
+        EXPECT_EQ(stalled.sounds, whole.sounds);
+        const Ball* before[3] = {&c.cue, &c.yellow, &c.red};
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const Ball& b = stalled.balls[i];
+            EXPECT_EQ(b.x, whole.balls[i].x);
+            EXPECT_EQ(b.z, whole.balls[i].z);
+            EXPECT_EQ(b.dirX, whole.balls[i].dirX);
+            EXPECT_EQ(b.dirZ, whole.balls[i].dirZ);
+            EXPECT_EQ(b.speed, whole.balls[i].speed);
+            EXPECT_EQ(b.hitByCue, whole.balls[i].hitByCue);
+            // Still on the table, and a ball that rolled rolls on.
+            EXPECT_GE(b.x, -175.f);
+            EXPECT_LE(b.x, 165.f);
+            EXPECT_GE(b.z, -95.f);
+            EXPECT_LE(b.z, 90.f);
+            if (before[i]->speed > 0.f) {
+                EXPECT_GT(b.speed, 0.f);
             }
         }
     }

@@ -101,6 +101,17 @@ void EglPair::renew() {
     layer_ = kgl::createContext();
 }
 
+void EglPair::replaceEsContext() {
+    EGLDisplay d = display_;
+    eglBindAPI(EGL_OPENGL_ES_API);
+    eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(d, esContext_);
+    const EGLint es2[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    esContext_ = eglCreateContext(d, esConfig_, EGL_NO_CONTEXT, es2);
+    if (esContext_ == EGL_NO_CONTEXT || !eglMakeCurrent(d, esSurface_, esSurface_, esContext_))
+        failure_ = "no second ES context";
+}
+
 void EglPair::useDesktop() {
     eglBindAPI(EGL_OPENGL_API);
     eglMakeCurrent(display_, desktopSurface_, desktopSurface_, desktopContext_);

@@ -24,6 +24,10 @@ public:
     void renew();
     void useDesktop();
     void useLayer();  // the ES context, with the layer's context current too
+    // The ES context goes, as a browser's WebGL context is lost, and an empty one takes its
+    // place, current; the layer's context stays, still holding the lost context's names.
+    void replaceEsContext();
+    kgl::Context* layer() const { return layer_; }
     // RGBA rows, bottom row first, from the current context.
     std::vector<uint8_t> readPixels() const;
 

@@ -1,9 +1,10 @@
 #!/bin/sh
 # The page's tests in headless Chromium, on what scripts/build-web wrote to OUTDIR (default
-# build-web): a player's visit, the start without data, and the platform contract's cases on
-# the web backend (tree/contract). Each starts its own http server on a free port and its own
-# browser with a fresh profile; no display is used. The visit compares its menu with the one
-# NATIVE's bench/bench_shots draws (default: the source tree's build/).
+# build-web): a player's visit, the start without data, a lost and restored WebGL context,
+# and the platform contract's cases on the web backend (tree/contract). Each starts its own
+# http server on a free port and its own browser with a fresh profile; no display is used.
+# The visit compares its menu with the one NATIVE's bench/bench_shots draws (default: the
+# source tree's build/).
 #   tests/web/run.sh [OUTDIR [NATIVE]]
 set -eu
 out=${1:-build-web}
@@ -15,6 +16,8 @@ command -v chromium >/dev/null || { echo "tests/web/run.sh: chromium not found (
 [ -x "$native/bench/bench_shots" ] || { echo "tests/web/run.sh: no $native/bench/bench_shots (cmake --build $native)" >&2; exit 1; }
 status=0
 /usr/bin/python3 "$(dirname "$0")/browser/page_test.py" --native "$native" "$folder" play nodata || status=1
+# The WebGL context lost and given back.
+/usr/bin/python3 "$(dirname "$0")/browser/context_test.py" "$folder" || status=1
 # The platform contract on the web backend, in a page of its own.
 /usr/bin/python3 "$(dirname "$0")/browser/contract_test.py" "$out/tree/contract" || status=1
 exit $status

@@ -185,5 +185,10 @@ void destroyContext(Context* context, bool esCurrent = true);
 void createContextOnFirstUse(bool (*glContextCurrent)());
 // True when the layer has a current context (making it first, as above, when it may).
 bool contextCurrent();
+// The ES context under `context` was lost and is back empty (a browser gives a WebGL context
+// back so after a GPU reset): with it current, makes the layer's program, buffer and textures
+// again from what the layer keeps, and gives ES back its state. The program goes on drawing
+// as before, without knowing.
+void restoreContext(Context* context);
 
 }  // namespace kgl

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "kgl_internal.h"
 
@@ -105,21 +106,27 @@ void glHint(GLenum target, GLenum mode) {
 
 void glDepthFunc(GLenum func) {
     if (compiled([=] { glDepthFunc(func); }) || refusedInsideBegin()) return;
+    if (func >= GL_NEVER && func <= GL_ALWAYS) context().passed.depthFunc = func;
     ES(glDepthFunc)(func);
 }
 
 void glDepthMask(GLboolean flag) {
     if (compiled([=] { glDepthMask(flag); }) || refusedInsideBegin()) return;
+    context().passed.depthMask = flag ? GL_TRUE : GL_FALSE;
     ES(glDepthMask)(flag);
 }
 
 void glClearDepth(GLclampd depth) {
     if (compiled([=] { glClearDepth(depth); }) || refusedInsideBegin()) return;
-    ES(glClearDepthf)(static_cast<float>(std::clamp(depth, 0.0, 1.0)));
+    const float clamped = static_cast<float>(std::clamp(depth, 0.0, 1.0));
+    context().passed.clearDepth = clamped;
+    ES(glClearDepthf)(clamped);
 }
 
 void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) {
     if (compiled([=] { glClearColor(r, g, b, a); }) || refusedInsideBegin()) return;
+    auto unit = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
+    context().passed.clearColour = {unit(r), unit(g), unit(b), unit(a)};
     ES(glClearColor)(r, g, b, a);
 }
 
@@ -155,11 +162,14 @@ void glBlendFunc(GLenum sfactor, GLenum dfactor) {
 
 void glCullFace(GLenum mode) {
     if (compiled([=] { glCullFace(mode); }) || refusedInsideBegin()) return;
+    if (mode == GL_FRONT || mode == GL_BACK || mode == GL_FRONT_AND_BACK)
+        context().passed.cullFace = mode;
     ES(glCullFace)(mode);
 }
 
 void glFrontFace(GLenum mode) {
     if (compiled([=] { glFrontFace(mode); }) || refusedInsideBegin()) return;
+    if (mode == GL_CW || mode == GL_CCW) context().passed.frontFace = mode;
     ES(glFrontFace)(mode);
 }
 
@@ -177,21 +187,34 @@ void glPolygonMode(GLenum face, GLenum mode) {
 
 void glLineWidth(GLfloat width) {
     if (compiled([=] { glLineWidth(width); }) || refusedInsideBegin()) return;
+    if (width > 0) context().passed.lineWidth = width;
     ES(glLineWidth)(width);
 }
 
 void glColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a) {
     if (compiled([=] { glColorMask(r, g, b, a); }) || refusedInsideBegin()) return;
+    auto flag = [](GLboolean v) -> GLboolean { return v ? GL_TRUE : GL_FALSE; };
+    context().passed.colourMask = {flag(r), flag(g), flag(b), flag(a)};
     ES(glColorMask)(r, g, b, a);
 }
 
 void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
     if (compiled([=] { glViewport(x, y, w, h); }) || refusedInsideBegin()) return;
+    if (w >= 0 && h >= 0) {
+        PassedState& p = context().passed;
+        p.viewportSet = true;
+        p.viewport = {x, y, w, h};
+    }
     ES(glViewport)(x, y, w, h);
 }
 
 void glScissor(GLint x, GLint y, GLsizei w, GLsizei h) {
     if (compiled([=] { glScissor(x, y, w, h); }) || refusedInsideBegin()) return;
+    if (w >= 0 && h >= 0) {
+        PassedState& p = context().passed;
+        p.scissorSet = true;
+        p.scissor = {x, y, w, h};
+    }
     ES(glScissor)(x, y, w, h);
 }
 
@@ -217,3 +240,28 @@ void glFinish() {
 }
 
 }  // namespace kgl
+
+namespace kgl::detail {
+
+void restorePassedState(Context& c) {
+    const std::pair<GLenum, bool> flags[] = {{GL_CULL_FACE, c.cullFace}, {GL_BLEND, c.blend},
+                                             {GL_DEPTH_TEST, c.depthTest},
+                                             {GL_SCISSOR_TEST, c.scissorTest},
+                                             {GL_DITHER, c.dither}};
+    for (const auto& [cap, on] : flags) on ? ES(glEnable)(cap) : ES(glDisable)(cap);
+    const PassedState& p = c.passed;
+    ES(glDepthFunc)(p.depthFunc);
+    ES(glDepthMask)(p.depthMask);
+    ES(glClearDepthf)(p.clearDepth);
+    ES(glClearColor)(p.clearColour[0], p.clearColour[1], p.clearColour[2], p.clearColour[3]);
+    ES(glBlendFunc)(c.blendSrc, c.blendDst);
+    ES(glCullFace)(p.cullFace);
+    ES(glFrontFace)(p.frontFace);
+    ES(glLineWidth)(p.lineWidth);
+    ES(glColorMask)(p.colourMask[0], p.colourMask[1], p.colourMask[2], p.colourMask[3]);
+    if (p.viewportSet) ES(glViewport)(p.viewport[0], p.viewport[1], p.viewport[2], p.viewport[3]);
+    if (p.scissorSet) ES(glScissor)(p.scissor[0], p.scissor[1], p.scissor[2], p.scissor[3]);
+    ES(glPixelStorei)(GL_PACK_ALIGNMENT, p.packAlignment);
+}
+
+}  // namespace kgl::detail

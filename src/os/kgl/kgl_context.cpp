@@ -120,6 +120,23 @@ Context* createContext() {
     return c;
 }
 
+void restoreContext(Context* c) {
+    if (!c) return;
+    Context* previous = detail::current;
+    detail::current = c;
+    // The lost context's names mean nothing in this one: all is made anew, nothing deleted.
+    ES(glPixelStorei)(GL_UNPACK_ALIGNMENT, 4);
+    ES(glGenBuffers)(1, &c->vertexBuffer);
+    setupProgram(*c);
+    c->lightingUploaded = false;
+    restoreTextures(*c);
+    restorePassedState(*c);
+    // An error of the loss is no error of the program's calls.
+    for (int i = 0; i < 8 && ES(glGetError)() != GL_NO_ERROR; ++i) {
+    }
+    detail::current = previous;
+}
+
 void makeCurrent(Context* c) { detail::current = c; }
 
 bool contextCurrent() {

@@ -81,13 +81,31 @@ struct TextureLevel {
     GLsizei width = 0;
     GLsizei height = 0;
     GLenum baseFormat = 0;
+    std::vector<uint8_t> rgba;  // as given to ES, to give it again to a restored context
 };
 
 struct Texture {
     std::vector<TextureLevel> levels;
     GLenum baseFormat = 0;  // of level 0
     GLint minFilter = GL_NEAREST_MIPMAP_LINEAR;
+    GLint magFilter = GL_LINEAR, wrapS = GL_REPEAT, wrapT = GL_REPEAT;  // as ES has them
     GLuint esName = 0;
+};
+
+// The ES state that the layer only passes on, kept so that a restored ES context (a browser's
+// WebGL context given back after a loss) gets it again. ES's initial values.
+struct PassedState {
+    GLenum depthFunc = GL_LESS;
+    GLboolean depthMask = GL_TRUE;
+    float clearDepth = 1;
+    std::array<float, 4> clearColour{0, 0, 0, 0};
+    GLenum cullFace = GL_BACK, frontFace = GL_CCW;
+    float lineWidth = 1;
+    std::array<GLboolean, 4> colourMask{GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    // The initial viewport and scissor box are the surface's, which a restored context has too.
+    bool viewportSet = false, scissorSet = false;
+    std::array<GLint, 4> viewport{}, scissor{};
+    GLint packAlignment = 4;
 };
 
 struct Program {
@@ -167,6 +185,8 @@ struct Context {
     detail::Program program{};
     bool lightingUploaded = false;
     detail::LightingUniforms uploadedLighting{};
+
+    detail::PassedState passed{};
 };
 
 }  // namespace kgl
@@ -191,6 +211,10 @@ bool* layerFlag(Context& c, GLenum cap);
 void setupProgram(Context& c);
 void releaseProgram(Context& c);
 void releaseTextures(Context& c);
+// Into a restored, empty ES context: every texture with its images and parameters, the
+// binding (kgl_texture.cpp); the capabilities and the passed-on state (kgl_capabilities.cpp).
+void restoreTextures(Context& c);
+void restorePassedState(Context& c);
 
 // Image conversion used by glTexImage2D and GLU: source pixels in a GL format and type into
 // RGBA bytes, with the channels the internal format lacks filled as texturing reads them.

@@ -113,8 +113,12 @@ void glPixelStorei(GLenum pname, GLint param) {
         case GL_PACK_ALIGNMENT:
             if (param != 1 && param != 2 && param != 4 && param != 8)
                 return setError(GL_INVALID_VALUE);
-            if (pname == GL_UNPACK_ALIGNMENT) c.unpackAlignment = param;
-            else ES(glPixelStorei)(GL_PACK_ALIGNMENT, param);
+            if (pname == GL_UNPACK_ALIGNMENT) {
+                c.unpackAlignment = param;
+            } else {
+                c.passed.packAlignment = param;
+                ES(glPixelStorei)(GL_PACK_ALIGNMENT, param);
+            }
             break;
         case GL_UNPACK_ROW_LENGTH:
         case GL_UNPACK_SKIP_ROWS:

@@ -140,6 +140,28 @@ void releaseTextures(Context& c) {
     c.textures.clear();
 }
 
+void restoreTextures(Context& c) {
+    for (auto& [name, t] : c.textures) {
+        // A name never bound has no ES texture yet; the default texture is ES's own, name 0.
+        if (name != 0 && t.esName == 0 && t.levels.empty()) continue;
+        t.esName = 0;
+        if (name != 0) ES(glGenTextures)(1, &t.esName);
+        ES(glBindTexture)(GL_TEXTURE_2D, t.esName);
+        for (size_t level = 0; level < t.levels.size(); ++level) {
+            const TextureLevel& l = t.levels[level];
+            if (l.rgba.empty()) continue;  // a level never given
+            ES(glTexImage2D)(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA, l.width, l.height, 0,
+                             GL_RGBA, GL_UNSIGNED_BYTE, l.rgba.data());
+        }
+        ES(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.minFilter);
+        ES(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.magFilter);
+        ES(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, t.wrapS);
+        ES(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, t.wrapT);
+    }
+    auto bound = c.textures.find(c.boundTexture);
+    ES(glBindTexture)(GL_TEXTURE_2D, bound != c.textures.end() ? bound->second.esName : 0);
+}
+
 // ---- GLU's image scaling ----
 
 namespace {
@@ -348,7 +370,7 @@ void storeLevel(GLint level, GLenum baseFormat, GLsizei w, GLsizei h,
     ES(glBindTexture)(GL_TEXTURE_2D, t->esName);
     ES(glTexImage2D)(GL_TEXTURE_2D, level, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     if (t->levels.size() <= static_cast<size_t>(level)) t->levels.resize(level + 1);
-    t->levels[level] = {w, h, baseFormat};
+    t->levels[level] = {w, h, baseFormat, rgba};
     if (level == 0) t->baseFormat = baseFormat;
 }
 
@@ -443,6 +465,7 @@ void glTexParameteri(GLenum target, GLenum pname, GLint param) {
             break;
         case GL_TEXTURE_MAG_FILTER:
             if (param != GL_NEAREST && param != GL_LINEAR) return setError(GL_INVALID_ENUM);
+            t->magFilter = param;
             break;
         case GL_TEXTURE_WRAP_S:
         case GL_TEXTURE_WRAP_T:
@@ -451,6 +474,7 @@ void glTexParameteri(GLenum target, GLenum pname, GLint param) {
             // ES has no border colour to clamp towards; GL_CLAMP samples the edge texels, as
             // the common Windows drivers do by default.
             if (param == GL_CLAMP) param = GL_CLAMP_TO_EDGE;
+            (pname == GL_TEXTURE_WRAP_S ? t->wrapS : t->wrapT) = param;
             break;
         default: return setError(GL_INVALID_ENUM);
     }

@@ -34,4 +34,46 @@ mergeInto(LibraryManager.library, {
   kinesis_box_open: function () {
     return Module.boxOpen ? 1 : 0;
   },
+
+  // The browser gives a lost WebGL context back only when the loss's default is prevented.
+  // While it is lost a notice covers the canvas: index.html's #context-lost if it has one,
+  // else one made here. The page counts losses and restores (tests).
+  kinesis_context_watch: function () {
+    var canvas = Module['canvas'];
+    if (!canvas || canvas.kinesisWatched) return;
+    canvas.kinesisWatched = true;
+    Module.contextNotice = function (show) {
+      var n = document.getElementById('context-lost');
+      if (!n && show) {
+        n = document.createElement('div');
+        n.id = 'context-lost';
+        n.setAttribute('role', 'status');
+        n.style.cssText = 'position:fixed;inset:0;align-items:center;justify-content:center;' +
+          'background:rgba(0,0,0,.8);color:#ddd;font:16px sans-serif;text-align:center;padding:1em';
+        n.textContent = 'Görüntü kayboldu: tarayıcı ekran kartı bağlamını geri verince oyun ' +
+          'kaldığı yerden sürer…';
+        document.body.appendChild(n);
+      }
+      if (n) n.style.display = show ? 'flex' : 'none';
+    };
+    canvas.addEventListener('webglcontextlost', function (e) {
+      e.preventDefault();
+      Module.contextLost = true;
+      Module.contextLosses = (Module.contextLosses || 0) + 1;
+      Module.contextNotice(true);
+    }, false);
+    canvas.addEventListener('webglcontextrestored', function () {
+      Module.contextLost = false;
+      Module.contextGivenBack = true;
+    }, false);
+  },
+  kinesis_context_take_restore: function () {
+    if (!Module.contextGivenBack || Module.contextLost) return 0;
+    Module.contextGivenBack = false;
+    return 1;
+  },
+  kinesis_context_restored: function () {
+    Module.contextRestores = (Module.contextRestores || 0) + 1;
+    Module.contextNotice(false);
+  },
 });

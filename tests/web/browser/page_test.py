@@ -160,16 +160,21 @@ def enter_free_play(browser, sc):
     return x, y, fp
 
 
+def menu_shown(sc):
+    """A shot showing the menu (both buttons with their texts), or False."""
+    text = "(%s) || (%s)" % (S.WHITE, S.RED_TEXT)
+    s = sc.shot()
+    return (sc.count(s, S.FREE_PLAY_BUTTON, text) > 300 and
+            sc.count(s, S.EXIT_BUTTON, text) > 300) and s
+
+
 def play(browser, server, native):
     # The clocks stand at 0 until the menu has been compared, then run on.
     open_page(browser, server, "autostart&clock=0")
     sc = S.Screen(browser)
-    text = "(%s) || (%s)" % (S.WHITE, S.RED_TEXT)
 
     def shows_menu():
-        s = sc.shot()
-        return (sc.count(s, S.FREE_PLAY_BUTTON, text) > 300 and
-                sc.count(s, S.EXIT_BUTTON, text) > 300) and s
+        return menu_shown(sc)
 
     cdp.wait_for("the menu (both buttons with their texts)", shows_menu, limit=180)
     check_no_abort(browser)
