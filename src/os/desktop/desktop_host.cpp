@@ -44,6 +44,8 @@ bool serverMouseButtons(SDL_Window* window, Uint32* buttons) {
 
 bool relativeMouseAllowed() { return true; }
 
+bool readMouse(int*, int*, Uint32*) { return false; }
+
 bool hasInputFocus(SDL_Window* focus) { return focus != nullptr; }
 
 bool clockOverride(LONGLONG&) { return false; }
