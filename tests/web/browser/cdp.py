@@ -172,7 +172,7 @@ class Browser:
     def touch(self, kind, points):
         """A touch event: kind touchStart, touchMove, touchEnd; points [(x, y, id), ...]."""
         self.call("Input.dispatchTouchEvent", type=kind,
-                  touchPoints=[{"x": x, "y": y, "id": i} for x, y, i in points])
+                  touchPoints=[{"x": x, "y": y, "id": i, "radiusX": 1, "radiusY": 1, "force": 1} for x, y, i in points])
 
     def mouse(self, kind, x, y, button="none", buttons=0):
         self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button,

@@ -503,12 +503,13 @@ def progress(browser, server, native):
         browser.call("Network.emulateNetworkConditions", offline=False, latency=0,
                      downloadThroughput=-1, uploadThroughput=-1)
     assert seen == sorted(seen), "the bar went back: %r" % seen
-    assert seen[-1] == 100 and len([p for p in seen if 0 < p < 100]) >= 5, "the bar did not move: %r" % seen
-    # The wasm is most of the bytes: while only the data and the script are in, the bar is
-    # below half.
+    assert browser.eval("Module.loadPercent") == 100
+    assert len([p for p in seen if 0 < p < 100]) >= 5, "the bar did not move: %r" % seen
+    # One bar over the script, the module and the data.
     sizes = browser.eval("JSON.parse(document.getElementById('files').textContent)")
+    assert sorted(sizes) == ["kinesis.data", "kinesis.js", "kinesis.wasm"], sizes
     total = sum(v["size"] for v in sizes.values())
-    assert sizes["kinesis.wasm"]["size"] > total / 2
+    assert browser.eval("Module.loadBytes") == [total, total], "the bar is not over all three files"
     print("page progress: ok (%d steps: %s)" % (len(seen), seen[:12]))
 
 
@@ -556,6 +557,8 @@ def fullscreen(browser, server, native):
             break
         assert browser.eval("document.fullscreenElement && document.fullscreenElement.contains("
                             "document.getElementById('box'))"), "the dialog is outside full screen"
+        # The page gives the pointer back for the dialog.
+        cdp.wait_for("the lock's end for the dialog", lambda: not locked(browser), limit=10)
         click_element(browser, "box-ok")
         cdp.wait_for("the answer", lambda: browser.eval("Module.boxesAnswered || 0") > answered, limit=30)
         answered += 1
@@ -605,17 +608,18 @@ def touch(browser, server, native):
     drag(browser, page_point(1000, 740), page_point(10, 10))
     hovered = False
     for _ in range(40):
-        drag(browser, (cx, cy), (cx + 8, cy + 3.5), steps=4)
+        drag(browser, (cx, cy), (cx + 16, cy + 7), steps=4)  # more than a tap's travel
         if sc.count(sc.shot(), S.FREE_PLAY_BUTTON, S.RED_TEXT) > 300:
             hovered = True
             break
     assert hovered, "a finger's drag never brought the pointer onto the free-play button"
     tap(browser, cx, cy)
 
-    def free_play():
+    def free_play():  # its title and its lines (the picture is half size here)
         s = sc.shot()
-        return sc.count(s, S.FREE_PLAY_TITLE, S.WHITE) > 150 and s
-    fp = cdp.wait_for("free play after a tap", free_play, limit=30)
+        return (sc.count(s, S.FREE_PLAY_TITLE, S.WHITE) > 40 and
+                sc.count(s, S.FREE_PLAY_LINES, S.WHITE) > 40) and s
+    cdp.wait_for("free play after a tap", free_play, limit=30)
     # Press and hold with a second finger charges; lifting it strikes.
     browser.touch("touchStart", [(cx, cy, 1)])
     browser.touch("touchStart", [(cx, cy, 1), (cx + 100, cy, 2)])
