@@ -1,5 +1,5 @@
-// The page's test clock: when the page has set Module.testClockMs before the game starts
-// (index.html's ?clock=MS), the game's clocks read that value in milliseconds. The page's
+// The test pages' clock: with ?clock=MS in the page's address, or Module.testClockMs set
+// before the game starts, the game's clocks read that value in milliseconds. The page's
 // tests freeze the game's time that way and step it by assigning a new value, so that the
 // turning menu can be drawn at a chosen moment; assigning null lets the game's time run on.
 #include <emscripten.h>
@@ -13,7 +13,11 @@ namespace {
 // Decided once: the frame timer reads the clock during static construction, after the page's
 // Module object exists, so an unset hook costs the real page nothing later.
 bool testClockSet() {
-    static const bool set = EM_ASM_INT({ return typeof Module.testClockMs === 'number' ? 1 : 0; });
+    static const bool set = EM_ASM_INT({
+        var m = /[?&]clock=([0-9.]+)/.exec(location.search);
+        if (m && typeof Module.testClockMs !== 'number') Module.testClockMs = Number(m[1]);
+        return typeof Module.testClockMs === 'number' ? 1 : 0;
+    });
     return set;
 }
 

@@ -301,7 +301,7 @@ def play(browser, server, native):
     assert "Devam etmek için tıklayın" in note and "Click to continue" in note, "no click-to-continue: %r" % note
     click_element(browser, "note")
     cdp.wait_for("the lock after the click to continue", lambda: locked(browser), limit=30)
-    assert browser.eval("document.getElementById('note').hidden"), "the note stayed"
+    cdp.wait_for("the note's end", lambda: browser.eval("document.getElementById('note').hidden"), limit=10)
     check_no_abort(browser)
     print("page play: ok")
 
