@@ -37,10 +37,19 @@ namespace web {
 
 void frameShown() {
     swappedSinceLastPeek = true;
-    // The page counts frames (tests, measurements).
-    EM_ASM({ Module.framesShown = (Module.framesShown || 0) + 1; });
+    // The page counts frames and the main thread's time in each, from the browser's turn to
+    // this swap: the game's code and its WebGL calls (tests/web/browser/measure.py).
+    EM_ASM({
+        var now = performance.now();
+        Module.framesShown = (Module.framesShown || 0) + 1;
+        if (Module.frameResumedAt !== undefined) {
+            Module.busyMs = (Module.busyMs || 0) + now - Module.frameResumedAt;
+            Module.busyFrames = (Module.busyFrames || 0) + 1;
+        }
+    });
     emscripten_sleep(0);
     sleepWhileHidden();
+    EM_ASM({ Module.frameResumedAt = performance.now(); });
 }
 
 }  // namespace web

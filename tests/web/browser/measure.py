@@ -29,15 +29,19 @@ FIRST_FRAME = r"""
 
 
 def frame_time(browser, seconds):
-    f0, t0 = browser.eval("[Module.framesShown || 0, performance.now()]")
+    """The frame time, the frames, and the main thread's time in the game's code and its WebGL
+    calls per frame (from the browser's turn to the swap)."""
+    probe = "[Module.framesShown || 0, performance.now(), Module.busyMs || 0, Module.busyFrames || 0]"
+    f0, t0, b0, n0 = browser.eval(probe)
     time.sleep(seconds)
-    f1, t1 = browser.eval("[Module.framesShown || 0, performance.now()]")
-    return (t1 - t0) / max(1, f1 - f0), f1 - f0
+    f1, t1, b1, n1 = browser.eval(probe)
+    return (t1 - t0) / max(1, f1 - f0), f1 - f0, (b1 - b0) / max(1, n1 - n0)
 
 
 def report(name, seconds, result):
-    ms, n = result
-    print("%-26s %7.2f ms a frame (%d frames in %.1f s)" % (name, ms, n, seconds))
+    ms, n, busy = result
+    print("%-26s %7.2f ms a frame (%d frames in %.1f s), main thread %6.2f ms a frame" %
+          (name, ms, n, seconds, busy))
 
 
 def rolling_window(browser, sc, x, y, seconds):
@@ -74,6 +78,7 @@ def main():
                      deviceScaleFactor=1, mobile=False)
         browser.call("Page.addScriptToEvaluateOnNewDocument", source=FIRST_FRAME)
         browser.call("Page.navigate", url=server.url("index.html?autostart"))
+        page_test.fit_viewport(browser)
         first = cdp.wait_for("the first frame", lambda: browser.eval("window.__firstFrameMs"),
                              limit=180)
         print("first frame    %.0f ms after navigation started (local server)" % first)

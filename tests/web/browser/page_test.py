@@ -363,13 +363,13 @@ HTMLCanvasElement.prototype.requestPointerLock = function () {
 """
 
 
-def slow_move(browser, frm, to, step=4.0):
-    """The page pointer from `frm` to `to` in steps of `step` pixels, about one a frame."""
+def move(browser, frm, to, step):
+    """The page pointer from `frm` to `to` in steps of `step` pixels, a few a frame."""
     (x0, y0), (x1, y1) = frm, to
     n = max(1, int(max(abs(x1 - x0), abs(y1 - y0)) / step))
     for i in range(1, n + 1):
         browser.mouse("mouseMoved", x0 + (x1 - x0) * i / n, y0 + (y1 - y0) * i / n)
-        time.sleep(0.03)
+        time.sleep(0.01)
     time.sleep(0.5)
 
 
@@ -379,24 +379,26 @@ def follow(browser, server, native):
     sc = S.Screen(browser)
     cdp.wait_for("the menu", shows_menu_probe(sc), limit=180)
     at = centre(browser, "play")
-    # From the start button to the bottom-right corner and over the buttons, slowly: the
-    # game's pointer is where the page pointer is, so the button under it turns red.
     exit_at = (S.EXIT_BUTTON[0] + 225, S.EXIT_BUTTON[1] + 30)
     free_at = (S.FREE_PLAY_BUTTON[0] + 225, S.FREE_PLAY_BUTTON[1] + 30)
-    slow_move(browser, at, (1020, 764))
-    assert browser.eval("Module.pointerMode") == "follow"
-    assert not locked(browser)
-    for name, there, button, other in (("exit", exit_at, S.EXIT_BUTTON, S.FREE_PLAY_BUTTON),
-                                       ("free play", free_at, S.FREE_PLAY_BUTTON, S.EXIT_BUTTON),
-                                       ("exit again", exit_at, S.EXIT_BUTTON, S.FREE_PLAY_BUTTON)):
-        slow_move(browser, at, there)
+    # From the start button into the bottom-right corner and over the buttons, slowly and
+    # fast: the game's pointer is where the page pointer is, so the button under it is red.
+    for name, there, step, button, other in (
+            ("corner", (1020, 764), 40, None, None),
+            ("exit, slowly", exit_at, 2, S.EXIT_BUTTON, S.FREE_PLAY_BUTTON),
+            ("free play, slowly", free_at, 2, S.FREE_PLAY_BUTTON, S.EXIT_BUTTON),
+            ("top-left corner, fast", (3, 3), 60, None, None),
+            ("exit, fast", exit_at, 30, S.EXIT_BUTTON, S.FREE_PLAY_BUTTON)):
+        move(browser, at, there, step)
         at = there
-        shot = sc.shot()
-        assert sc.count(shot, button, S.RED_TEXT) > 300, "%s: the button under the page pointer is not red" % name
-        assert sc.count(shot, other, S.RED_TEXT) < 30, "%s: the other button is red" % name
-    # Just outside a button's edge the game's pointer is outside it too.
-    slow_move(browser, at, (S.EXIT_BUTTON[0] - 6, exit_at[1]))
-    assert sc.count(sc.shot(), S.EXIT_BUTTON, S.RED_TEXT) < 30, "the pointer is off the page pointer"
+        assert browser.eval("Module.pointerMode") == "follow" and not locked(browser)
+        if button:
+            shot = sc.shot()
+            assert sc.count(shot, button, S.RED_TEXT) > 300, "%s: the button under the page pointer is not red" % name
+            assert sc.count(shot, other, S.RED_TEXT) < 30, "%s: the other button is red" % name
+    # Just outside the button's edge the game's pointer is outside it too.
+    move(browser, at, (S.EXIT_BUTTON[0] - 6, exit_at[1]), 2)
+    assert sc.count(sc.shot(), S.EXIT_BUTTON, S.RED_TEXT) < 30, "the game's pointer is off the page pointer"
     check_no_abort(browser)
     print("page follow: ok")
 
@@ -564,7 +566,18 @@ def fullscreen(browser, server, native):
         answered += 1
     assert answered >= 1, "no dialog"
     assert browser.eval("document.fullscreenElement && document.fullscreenElement.id") == "shell"
-    print("page fullscreen: ok (%d dialogs in full screen)" % answered)
+    # Where the browser has the keyboard lock, ESC in full screen is the game's key: the page
+    # stays full screen and the key reaches it.
+    keyboard = browser.eval("!!(navigator.keyboard && navigator.keyboard.lock)")
+    if keyboard:
+        cdp.wait_for("the keyboard lock", lambda: browser.eval("Module.keyboardLocked === true"), limit=10)
+        browser.eval("window.__esc = 0; window.addEventListener('keydown', function (e) {"
+                     " if (e.key === 'Escape') window.__esc++; }, true)")
+        browser.key("Escape", "Escape", 27, hold=0.05)
+        cdp.wait_for("ESC at the page", lambda: browser.eval("window.__esc") >= 1, limit=10)
+        assert browser.eval("document.fullscreenElement && document.fullscreenElement.id") == "shell", \
+            "ESC left full screen under the keyboard lock"
+    print("page fullscreen: ok (%d dialogs in full screen, keyboard lock %s)" % (answered, keyboard))
 
 
 def tap(browser, x, y):
