@@ -385,8 +385,8 @@ def follow(browser, server, native):
     # fast: the game's pointer is where the page pointer is, so the button under it is red.
     for name, there, step, button, other in (
             ("corner", (1020, 764), 40, None, None),
-            ("exit, slowly", exit_at, 2, S.EXIT_BUTTON, S.FREE_PLAY_BUTTON),
-            ("free play, slowly", free_at, 2, S.FREE_PLAY_BUTTON, S.EXIT_BUTTON),
+            ("exit, slowly", exit_at, 3, S.EXIT_BUTTON, S.FREE_PLAY_BUTTON),
+            ("free play, slowly", free_at, 4, S.FREE_PLAY_BUTTON, S.EXIT_BUTTON),
             ("top-left corner, fast", (3, 3), 60, None, None),
             ("exit, fast", exit_at, 30, S.EXIT_BUTTON, S.FREE_PLAY_BUTTON)):
         move(browser, at, there, step)
