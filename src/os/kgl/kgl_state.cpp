@@ -27,9 +27,10 @@ void setError(GLenum error) {
     if (c.error == GL_NO_ERROR) c.error = error;
 }
 
-bool compiled(Command call) {
+bool compilingList() { return context().compilingList != 0; }
+
+bool recorded(Command call) {
     Context& c = context();
-    if (c.compilingList == 0) return false;
     c.compiling.push_back(std::move(call));
     return c.compileMode == GL_COMPILE;
 }
@@ -535,7 +536,13 @@ void glFlush() {
 
 void glFinish() {
     if (refusedInsideBegin()) return;
+#ifdef __EMSCRIPTEN__
+    // WebGL's finish waits for the GPU process to draw the frame, on the page's one thread;
+    // the browser shows the canvas only after the frame's turn anyway, so a flush does.
+    ES(glFlush)();
+#else
     ES(glFinish)();
+#endif
 }
 
 // ---- Lighting ----
