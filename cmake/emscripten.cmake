@@ -93,8 +93,11 @@ function(kinesis_web_page target)
 endfunction()
 
 macro(kinesis_platform_rules)
+  # Our GL layer never waits, and a vertex passes through it thousands of times a frame: it
+  # is left out of ASYNCIFY's instrumentation (which its indirect calls would bring in).
   set(game_options -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sINVOKE_RUN=0
-      "-sEXPORTED_RUNTIME_METHODS=[callMain,FS]")
+      "-sEXPORTED_RUNTIME_METHODS=[callMain,FS]"
+      -sASYNCIFY_REMOVE=@${CMAKE_SOURCE_DIR}/cmake/web_asyncify_remove.txt)
   set_target_properties(kinesis PROPERTIES SUFFIX ".js")
   target_sources(kinesis PRIVATE ${CMAKE_SOURCE_DIR}/src/os/web/web_no_test_clock.cpp)
   kinesis_web_page(kinesis ${game_options})
@@ -108,6 +111,8 @@ macro(kinesis_platform_rules)
   set_target_properties(kinesis_test PROPERTIES SUFFIX ".js" OUTPUT_NAME kinesis OS_BACKEND os_web
                         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page-test)
   kinesis_web_page(kinesis_test -O1 ${game_options})
+  set_property(TARGET kinesis kinesis_test APPEND PROPERTY LINK_DEPENDS
+               ${CMAKE_SOURCE_DIR}/cmake/web_asyncify_remove.txt)
 
   # The contract page: contract/contract_web.js beside its contract.html. It runs on load;
   # the cases wait (ASYNCIFY) while the browser delivers their events. Linked at -O1: the

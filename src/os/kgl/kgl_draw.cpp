@@ -437,12 +437,17 @@ GLenum expand(Context& c) {
 }
 
 void draw(Context& c) {
-    const GLenum mode = expand(c);
-    if (c.expanded.empty()) return;
+    // Whole smooth-shaded triangles are drawn as they came (a mesh's thousands of vertices
+    // are not copied once more).
+    const bool asTheyCame = c.primitive == GL_TRIANGLES && c.shadeModel != GL_FLAT &&
+                            c.vertices.size() % 3 == 0;
+    const GLenum mode = asTheyCame ? GL_TRIANGLES : expand(c);
+    const std::vector<Vertex>& vertices = asTheyCame ? c.vertices : c.expanded;
+    if (vertices.empty()) return;
     loadUniforms(c);
     ES(glBindBuffer)(GL_ARRAY_BUFFER, c.vertexBuffer);
-    ES(glBufferData)(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.expanded.size() * sizeof(Vertex)),
-                   c.expanded.data(), GL_STREAM_DRAW);
+    ES(glBufferData)(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                   vertices.data(), GL_STREAM_DRAW);
     if (!c.program.attributesSet) {
         // They keep pointing into the same buffer as its contents change.
         const auto stride = static_cast<GLsizei>(sizeof(Vertex));
@@ -461,7 +466,7 @@ void draw(Context& c) {
     const auto texture = c.textures.find(c.boundTexture);
     ES(glActiveTexture)(GL_TEXTURE0);
     ES(glBindTexture)(GL_TEXTURE_2D, texture != c.textures.end() ? texture->second.esName : 0);
-    ES(glDrawArrays)(mode, 0, static_cast<GLsizei>(c.expanded.size()));
+    ES(glDrawArrays)(mode, 0, static_cast<GLsizei>(vertices.size()));
 }
 
 void addVertex(float x, float y, float z, float w) {

@@ -21,6 +21,17 @@ namespace {
 
 bool swappedSinceLastPeek = true;
 
+// The browser's turn: its events, its drawing of the canvas. A message to ourselves comes
+// back as soon as the browser is done; a zero timeout (emscripten_sleep(0)) waits at least
+// 4 ms once timeouts nest, as they do in a loop that never returns.
+EM_ASYNC_JS(void, giveTheBrowserItsTurn, (), {
+    await new Promise(function (resolve) {
+        var channel = Module.turnChannel || (Module.turnChannel = new MessageChannel());
+        channel.port1.onmessage = function () { resolve(); };
+        channel.port2.postMessage(0);
+    });
+});
+
 // A hidden page draws nothing anyone sees: the game waits, and its clocks leave the wait out.
 void sleepWhileHidden() {
     if (!EM_ASM_INT({ return document.hidden ? 1 : 0; })) return;
@@ -47,7 +58,7 @@ void frameShown() {
             Module.busyFrames = (Module.busyFrames || 0) + 1;
         }
     });
-    emscripten_sleep(0);
+    giveTheBrowserItsTurn();
     sleepWhileHidden();
     EM_ASM({ Module.frameResumedAt = performance.now(); });
 }
@@ -60,7 +71,7 @@ namespace sdl::host {
 // must give it too, or the page would hang.
 void messageCheck() {
     if (!swappedSinceLastPeek) {
-        emscripten_sleep(0);
+        giveTheBrowserItsTurn();
         sleepWhileHidden();
     }
     swappedSinceLastPeek = false;

@@ -25,6 +25,16 @@ import screen as S  # noqa: E402
 # Notes the first presented frame's moment from inside the page, one animation frame late at
 # most, so the probe's polling adds nothing to it.
 FIRST_FRAME = r"""
+// The time the page spends in WebGL's bufferData: with SwiftShader the GPU process is the
+// machine's CPU, and a frame's vertex upload waits there for the previous frame's work.
+(function () {
+  var P = WebGLRenderingContext.prototype, upload = P.bufferData;
+  window.__uploadMs = 0;
+  P.bufferData = function () {
+    var t = performance.now();
+    try { return upload.apply(this, arguments); } finally { window.__uploadMs += performance.now() - t; }
+  };
+})();
 (function watch() {
   if (window.Module && Module.framesShown > 0) { window.__firstFrameMs = performance.now(); return; }
   requestAnimationFrame(watch);
@@ -35,11 +45,13 @@ FIRST_FRAME = r"""
 def frame_time(browser, seconds):
     """The frame time, the frames, and the main thread's time in the game's code and its WebGL
     calls per frame (from the browser's turn to the swap)."""
-    probe = "[Module.framesShown || 0, performance.now(), Module.busyMs || 0, Module.busyFrames || 0]"
-    f0, t0, b0, n0 = browser.eval(probe)
+    probe = ("[Module.framesShown || 0, performance.now(), Module.busyMs || 0, Module.busyFrames || 0,"
+             " window.__uploadMs]")
+    f0, t0, b0, n0, u0 = browser.eval(probe)
     time.sleep(seconds)
-    f1, t1, b1, n1 = browser.eval(probe)
-    return (t1 - t0) / max(1, f1 - f0), f1 - f0, (b1 - b0) / max(1, n1 - n0)
+    f1, t1, b1, n1, u1 = browser.eval(probe)
+    frames = max(1, n1 - n0)
+    return (t1 - t0) / max(1, f1 - f0), f1 - f0, (b1 - b0) / frames, (u1 - u0) / frames
 
 
 # All fill scissored away (the game draws no scissor of its own): what is left of a frame is
@@ -67,9 +79,10 @@ def report(name, seconds, result):
         report(name, seconds / 2, result[0])
         report(name + ", no fill", seconds / 2, result[1])
         return
-    ms, n, busy = result
-    print("%-26s %7.2f ms a frame (%d frames in %.1f s), main thread %6.2f ms a frame" %
-          (name, ms, n, seconds, busy))
+    ms, n, busy, upload = result
+    print("%-34s %6.2f ms a frame (%d frames in %.1f s), main thread %6.2f ms a frame, "
+          "%5.2f of them in bufferData, %5.2f without" % (name, ms, n, seconds, busy, upload,
+                                                          busy - upload))
 
 
 def rolling_window(browser, sc, x, y, seconds):
