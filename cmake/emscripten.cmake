@@ -94,9 +94,26 @@ function(kinesis_web_page target)
 endfunction()
 
 macro(kinesis_platform_rules)
+  # Our GL layer never waits, and a vertex passes through it thousands of times a frame: it
+  # is left out of ASYNCIFY's instrumentation (which its indirect calls would bring in).
+  set(game_options -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sINVOKE_RUN=0
+      "-sEXPORTED_RUNTIME_METHODS=[callMain,FS]"
+      -sASYNCIFY_REMOVE=@${CMAKE_SOURCE_DIR}/cmake/web_asyncify_remove.txt)
   set_target_properties(kinesis PROPERTIES SUFFIX ".js")
-  kinesis_web_page(kinesis -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
-    -sINVOKE_RUN=0 "-sEXPORTED_RUNTIME_METHODS=[callMain,FS]")
+  target_sources(kinesis PRIVATE ${CMAKE_SOURCE_DIR}/src/os/web/web_no_test_clock.cpp)
+  kinesis_web_page(kinesis ${game_options})
+
+  # The game's test page: the same game with the page's test clock (?clock=MS), as
+  # page-test/kinesis.js, .wasm and .data; scripts/build-web gives it the player's page.
+  # Linked at -O1, as the contract page.
+  add_executable(kinesis_test ${KINESIS_ENTRY} ${CMAKE_SOURCE_DIR}/src/os/web/web_test_clock.cpp)
+  target_include_directories(kinesis_test PRIVATE ${CMAKE_SOURCE_DIR}/src/os)
+  target_link_libraries(kinesis_test PRIVATE ${KINESIS_GAME})
+  set_target_properties(kinesis_test PROPERTIES SUFFIX ".js" OUTPUT_NAME kinesis OS_BACKEND os_web
+                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page-test)
+  kinesis_web_page(kinesis_test -O1 ${game_options})
+  set_property(TARGET kinesis kinesis_test APPEND PROPERTY LINK_DEPENDS
+               ${CMAKE_SOURCE_DIR}/cmake/web_asyncify_remove.txt)
 
   # The contract page: contract/contract_web.js beside its contract.html. It runs on load;
   # the cases wait (ASYNCIFY) while the browser delivers their events. Linked at -O1: the
@@ -104,6 +121,7 @@ macro(kinesis_platform_rules)
   # times as long for a page that runs for seconds.
   set(contract_dir ${CMAKE_BINARY_DIR}/contract)
   set_target_properties(contract_web PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${contract_dir})
+  target_sources(contract_web PRIVATE ${CMAKE_SOURCE_DIR}/src/os/web/web_test_clock.cpp)
   kinesis_web_page(contract_web -O1 -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576)
   configure_file(${CMAKE_SOURCE_DIR}/tests/contract/web/contract.html
                  ${contract_dir}/contract.html COPYONLY)

@@ -44,6 +44,9 @@ bool serverMouseButtons(SDL_Window* window, Uint32* buttons) {
 
 bool relativeMouseAllowed() { return true; }
 
+// SDL's relative state and buttons are the mouse.
+bool readMouse(int*, int*, Uint32*) { return false; }
+
 // SDL's keyboard focus leaves our windows when another program takes it.
 bool hasInputFocus(SDL_Window* focus) { return focus != nullptr; }
 

@@ -236,7 +236,7 @@ void glFlush() {
 
 void glFinish() {
     if (refusedInsideBegin()) return;
-    ES(glFinish)();
+    ES_FINISH();
 }
 
 }  // namespace kgl

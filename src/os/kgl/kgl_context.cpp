@@ -28,9 +28,10 @@ void setError(GLenum error) {
     if (c.error == GL_NO_ERROR) c.error = error;
 }
 
-bool compiled(Command call) {
+bool compilingList() { return context().compilingList != 0; }
+
+bool recorded(Command call) {
     Context& c = context();
-    if (c.compilingList == 0) return false;
     c.compiling.push_back(std::move(call));
     return c.compileMode == GL_COMPILE;
 }

@@ -61,18 +61,50 @@ void uploadLighting(const Program& p, const LightingUniforms& u) {
     ES(glUniform1fv)(p.lightQuadratic, MAX_LIGHTS, quadratic);
 }
 
+// Whether `values` differ from what the uniform at `location` last got; notes them.
+bool changed(Program& p, GLint location, const float* values, size_t count) {
+    if (location < 0) return false;
+    const auto at = static_cast<size_t>(location);
+    if (at >= p.uploaded.size()) {
+        p.uploaded.resize(at + 1);
+        p.known.resize(at + 1, false);
+    }
+    auto& last = p.uploaded[at];
+    if (p.known[at] && std::equal(values, values + count, last.begin())) return false;
+    std::copy(values, values + count, last.begin());
+    p.known[at] = true;
+    return true;
+}
+
+void setInt(Program& p, GLint location, int value) {
+    const float v = static_cast<float>(value);
+    if (changed(p, location, &v, 1)) ES(glUniform1i)(location, value);
+}
+
+void setVec4(Program& p, GLint location, const float* value) {
+    if (changed(p, location, value, 4)) ES(glUniform4fv)(location, 1, value);
+}
+
+void setMatrix4(Program& p, GLint location, const float* value) {
+    if (changed(p, location, value, 16)) ES(glUniformMatrix4fv)(location, 1, GL_FALSE, value);
+}
+
+void setMatrix3(Program& p, GLint location, const float* value) {
+    if (changed(p, location, value, 9)) ES(glUniformMatrix3fv)(location, 1, GL_FALSE, value);
+}
+
 void loadUniforms(Context& c) {
-    const Program& p = c.program;
+    Program& p = c.program;
     ES(glUseProgram)(p.program);
-    ES(glUniformMatrix4fv)(p.modelView, 1, GL_FALSE, c.modelView.back().m.data());
-    ES(glUniformMatrix4fv)(p.projection, 1, GL_FALSE, c.projection.back().m.data());
-    ES(glUniformMatrix4fv)(p.textureMatrix, 1, GL_FALSE, c.textureMatrix.back().m.data());
+    setMatrix4(p, p.modelView, c.modelView.back().m.data());
+    setMatrix4(p, p.projection, c.projection.back().m.data());
+    setMatrix4(p, p.textureMatrix, c.textureMatrix.back().m.data());
     const auto normal = normalMatrix(c.modelView.back());
-    ES(glUniformMatrix3fv)(p.normalMatrix, 1, GL_FALSE, normal.data());
-    ES(glUniform1i)(p.lighting, c.lighting);
-    ES(glUniform1i)(p.normalize, c.normalize);
-    ES(glUniform1i)(p.sphereS, c.texGenS && c.texGenModeS == GL_SPHERE_MAP);
-    ES(glUniform1i)(p.sphereT, c.texGenT && c.texGenModeT == GL_SPHERE_MAP);
+    setMatrix3(p, p.normalMatrix, normal.data());
+    setInt(p, p.lighting, c.lighting);
+    setInt(p, p.normalize, c.normalize);
+    setInt(p, p.sphereS, c.texGenS && c.texGenModeS == GL_SPHERE_MAP);
+    setInt(p, p.sphereT, c.texGenT && c.texGenModeT == GL_SPHERE_MAP);
     if (c.lighting) {
         // One-sided lighting: every face is lit with the front material.
         const LightingUniforms now{c.lights, c.front, c.sceneAmbient, c.localViewer,
@@ -87,7 +119,7 @@ void loadUniforms(Context& c) {
     const auto texture = c.textures.find(c.boundTexture);
     const bool texturing =
         c.texture2D && texture != c.textures.end() && textureComplete(texture->second);
-    ES(glUniform1i)(p.texturing, texturing);
+    setInt(p, p.texturing, texturing);
     if (texturing) {
         const GLenum base = texture->second.baseFormat;
         int env = 0;
@@ -97,12 +129,12 @@ void loadUniforms(Context& c) {
             case GL_BLEND: env = 3; break;
             default: env = 0; break;
         }
-        ES(glUniform1i)(p.texEnv, env);
-        ES(glUniform1i)(p.texHasColour, base != GL_ALPHA);
-        ES(glUniform1i)(p.texHasAlpha, base == GL_ALPHA || base == GL_RGBA ||
-                                         base == GL_LUMINANCE_ALPHA || base == GL_INTENSITY);
-        ES(glUniform1i)(p.texIntensity, base == GL_INTENSITY);
-        ES(glUniform4fv)(p.texEnvColour, 1, c.texEnvColour.data());
+        setInt(p, p.texEnv, env);
+        setInt(p, p.texHasColour, base != GL_ALPHA);
+        setInt(p, p.texHasAlpha, base == GL_ALPHA || base == GL_RGBA ||
+                                     base == GL_LUMINANCE_ALPHA || base == GL_INTENSITY);
+        setInt(p, p.texIntensity, base == GL_INTENSITY);
+        setVec4(p, p.texEnvColour, c.texEnvColour.data());
     }
 }
 
@@ -174,27 +206,36 @@ GLenum expand(Context& c) {
 }
 
 void draw(Context& c) {
-    const GLenum mode = expand(c);
-    if (c.expanded.empty()) return;
+    // Whole smooth-shaded triangles are drawn as they came (a mesh's thousands of vertices
+    // are not copied once more).
+    const bool asTheyCame = c.primitive == GL_TRIANGLES && c.shadeModel != GL_FLAT &&
+                            c.vertices.size() % 3 == 0;
+    const GLenum mode = asTheyCame ? GL_TRIANGLES : expand(c);
+    const std::vector<Vertex>& vertices = asTheyCame ? c.vertices : c.expanded;
+    if (vertices.empty()) return;
     loadUniforms(c);
     ES(glBindBuffer)(GL_ARRAY_BUFFER, c.vertexBuffer);
-    ES(glBufferData)(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.expanded.size() * sizeof(Vertex)),
-                   c.expanded.data(), GL_STREAM_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    auto attribute = [&](GLuint index, GLint size, size_t offset) {
-        ES(glEnableVertexAttribArray)(index);
-        ES(glVertexAttribPointer)(index, size, GL_FLOAT, GL_FALSE, stride,
-                                reinterpret_cast<const void*>(offset));
-    };
-    attribute(POSITION, 4, offsetof(Vertex, position));
-    attribute(COLOUR, 4, offsetof(Vertex, colour));
-    attribute(NORMAL, 3, offsetof(Vertex, normal));
-    attribute(TEXCOORD, 4, offsetof(Vertex, texCoord));
-    attribute(LIT_POSITION, 4, offsetof(Vertex, litPosition));
+    ES(glBufferData)(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                   vertices.data(), GL_STREAM_DRAW);
+    if (!c.program.attributesSet) {
+        // They keep pointing into the same buffer as its contents change.
+        const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+        auto attribute = [&](GLuint index, GLint size, size_t offset) {
+            ES(glEnableVertexAttribArray)(index);
+            ES(glVertexAttribPointer)(index, size, GL_FLOAT, GL_FALSE, stride,
+                                    reinterpret_cast<const void*>(offset));
+        };
+        attribute(POSITION, 4, offsetof(Vertex, position));
+        attribute(COLOUR, 4, offsetof(Vertex, colour));
+        attribute(NORMAL, 3, offsetof(Vertex, normal));
+        attribute(TEXCOORD, 4, offsetof(Vertex, texCoord));
+        attribute(LIT_POSITION, 4, offsetof(Vertex, litPosition));
+        c.program.attributesSet = true;
+    }
     const auto texture = c.textures.find(c.boundTexture);
     ES(glActiveTexture)(GL_TEXTURE0);
     ES(glBindTexture)(GL_TEXTURE_2D, texture != c.textures.end() ? texture->second.esName : 0);
-    ES(glDrawArrays)(mode, 0, static_cast<GLsizei>(c.expanded.size()));
+    ES(glDrawArrays)(mode, 0, static_cast<GLsizei>(vertices.size()));
 }
 
 void addVertex(float x, float y, float z, float w) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "kgl.h"
@@ -116,6 +117,12 @@ struct Program {
     GLint lightOn, lightPosition, lightAmbient, lightDiffuse, lightSpecular, spotDirection,
         lightParams, lightQuadratic;
     GLint texturing, sampler, texEnv, texHasColour, texHasAlpha, texIntensity, texEnvColour;
+    // The values last given to the program's single uniforms, by location: a draw uploads
+    // only what changed (each upload is a call into WebGL in the browser).
+    std::vector<std::array<float, 16>> uploaded;
+    std::vector<bool> known;
+    // The vertex attributes point into the context's one vertex buffer from the first draw.
+    bool attributesSet = false;
 };
 
 using Command = std::function<void()>;
@@ -197,7 +204,14 @@ Context& context();
 // The first error since the last glGetError is kept, as GL does.
 void setError(GLenum error);
 // While a list is compiled, stores the call and says whether to skip running it now.
-bool compiled(Command call);
+bool recorded(Command call);
+bool compilingList();
+// (The call is built as a list command only while a list is being compiled: most calls, a
+// vertex's above all, run at once, and a command would cost an allocation each.)
+template <class Call>
+bool compiled(Call&& call) {
+    return compilingList() && recorded(Command(std::forward<Call>(call)));
+}
 // Commands other than vertex attributes are refused between glBegin and glEnd.
 bool refusedInsideBegin();
 

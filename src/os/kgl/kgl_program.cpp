@@ -170,6 +170,9 @@ GLuint compile(GLenum type, const char* source) {
 
 void setupProgram(Context& c) {
     Program& p = c.program;
+    p.uploaded.clear();
+    p.known.clear();
+    p.attributesSet = false;
     GLuint vs = compile(GL_VERTEX_SHADER, VERTEX_SHADER);
     GLuint fs = compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
     p.program = ES(glCreateProgram)();

@@ -36,6 +36,10 @@ bool serverMouseButtons(SDL_Window* window, Uint32* buttons);
 // Whether an acquired mouse may put SDL into relative mode.
 bool relativeMouseAllowed();
 
+// The mouse's motion since the last read (counts) and its buttons (SDL masks), when the host
+// has a source of its own for them; false: SDL's relative state and buttons are the mouse.
+bool readMouse(int* dx, int* dy, Uint32* buttons);
+
 // Whether `focus`, SDL's keyboard focus, is a window of ours in front of the player.
 bool hasInputFocus(SDL_Window* focus);
 

@@ -310,15 +310,18 @@ private:
 
     void readMouse(DIMOUSESTATE* mouse) {
         int dx = 0, dy = 0;
-        SDL_GetRelativeMouseState(&dx, &dy);
-        // SDL's button state follows the events it was sent; a button let go over another
-        // program's window never reaches them and would stay down. The device's real state
-        // is the display server's: the three main buttons come from it where we can ask.
-        Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
-        constexpr Uint32 MAIN = SDL_BUTTON_LMASK | SDL_BUTTON_RMASK | SDL_BUTTON_MMASK;
-        Uint32 server = 0;
-        if (sdl::host::serverMouseButtons(SDL_GetKeyboardFocus(), &server))
-            buttons = (buttons & ~MAIN) | server;
+        Uint32 buttons = 0;
+        if (!sdl::host::readMouse(&dx, &dy, &buttons)) {
+            SDL_GetRelativeMouseState(&dx, &dy);
+            // SDL's button state follows the events it was sent; a button let go over another
+            // program's window never reaches them and would stay down. The device's real state
+            // is the display server's: the three main buttons come from it where we can ask.
+            buttons = SDL_GetMouseState(nullptr, nullptr);
+            constexpr Uint32 MAIN = SDL_BUTTON_LMASK | SDL_BUTTON_RMASK | SDL_BUTTON_MMASK;
+            Uint32 server = 0;
+            if (sdl::host::serverMouseButtons(SDL_GetKeyboardFocus(), &server))
+                buttons = (buttons & ~MAIN) | server;
+        }
         mouse->lX = dx;
         mouse->lY = dy;
         mouse->lZ = wheel_;

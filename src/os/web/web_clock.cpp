@@ -1,42 +1,35 @@
-// The page's test clock: when the page has set Module.testClockMs before the game starts
-// (index.html's ?clock=MS), the game's clocks read that value in milliseconds. The page's
-// tests freeze the game's time that way and step it by assigning a new value, so that the
-// turning menu can be drawn at a chosen moment; assigning null lets the game's time run on.
-#include <emscripten.h>
+// The page's clock: the monotonic clock without the time the page spent hidden, when the
+// frame loop sleeps (web_host.cpp). The game's frame after a hidden minute is an ordinary one.
+// Test pages stand it instead (web_test_clock.cpp).
+#include <ctime>
 
-#include <cmath>
-
+#include "sdl/sdl_host.h"
 #include "web/web.h"
 
 namespace {
 
-// Decided once: the frame timer reads the clock during static construction, after the page's
-// Module object exists, so an unset hook costs the real page nothing later.
-bool testClockSet() {
-    static const bool set = EM_ASM_INT({ return typeof Module.testClockMs === 'number' ? 1 : 0; });
-    return set;
-}
+LONGLONG hiddenNanoseconds = 0;
 
 }  // namespace
 
 namespace web {
 
-bool testClockNanoseconds(LONGLONG& nanoseconds) {
-    if (!testClockSet()) return false;
-    // A number stands; null lets the clock run on from the last value without a jump.
-    const double ms = EM_ASM_DOUBLE({
-        var c = Module.testClockMs;
-        if (typeof c === 'number') {
-            Module.testClockLast = c;
-            Module.testClockBase = undefined;
-            return c;
-        }
-        if (Module.testClockBase === undefined)
-            Module.testClockBase = performance.now() - (Module.testClockLast || 0);
-        return performance.now() - Module.testClockBase;
-    });
-    nanoseconds = std::isfinite(ms) && ms > 0 ? static_cast<LONGLONG>(std::llround(ms * 1e6)) : 0;
+LONGLONG monotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<LONGLONG>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+void pageWasHidden(LONGLONG nanoseconds) { hiddenNanoseconds += nanoseconds; }
+
+}  // namespace web
+
+namespace sdl::host {
+
+bool clockOverride(LONGLONG& nanoseconds) {
+    if (web::testClockNanoseconds(nanoseconds)) return true;
+    nanoseconds = web::monotonicNanoseconds() - hiddenNanoseconds;
     return true;
 }
 
-}  // namespace web
+}  // namespace sdl::host

@@ -9,7 +9,7 @@ int main() {
     const int result =
         WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
     sound::closeSoundOutput();
-    // Tells the page the game has ended (the canvas keeps its last frame).
+    // Tells the page the game has ended: it says so and offers to play again.
     EM_ASM({ if (Module.onGameEnded) Module.onGameEnded($0); }, result);
     return result;
 }

@@ -21,13 +21,54 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def do_GET(self):
+        name = self.path.split("?")[0].lstrip("/")
+        queue = self.server.faults.get(name)
+        if not queue:
+            return super().do_GET()
+        fault = queue.pop(0)
+        self.server.served_faults.append((name, fault))
+        if fault == "missing":
+            return self.send_error(404)
+        with open(os.path.join(self.directory, name), "rb") as f:
+            data = f.read()
+        kind = self.guess_type(name)
+        if fault == "truncate":
+            data = data[:len(data) // 2]
+        elif fault == "corrupt":
+            data = bytearray(data)
+            for i in range(len(data) // 3, len(data) // 3 + 64):
+                data[i] ^= 0x5A
+            data = bytes(data)
+        elif fault == "html":
+            data, kind = b"<!doctype html><title>404</title><p>Not here.</p>", "text/html"
+        elif fault.startswith("type:"):
+            kind = fault[5:]
+        self.send_response(200)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        if fault == "stall":
+            # A part, then nothing: the connection stays open without another byte.
+            self.wfile.write(data[:len(data) // 4])
+            self.wfile.flush()
+            time.sleep(120)
+            return
+        self.wfile.write(data)
+
 
 class Server:
-    """A static file server for `folder` on a free port of 127.0.0.1."""
+    """A static file server for `folder` on a free port of 127.0.0.1. `faults` maps a file's
+    name to the faults its next requests get, one each: "missing" (404), "truncate" (the first
+    half), "corrupt" (64 bytes changed), "html" (a web page in its place), "stall" (a quarter,
+    then silence), "type:MIME" (the file with that Content-Type)."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, faults=None):
         handler = functools.partial(Quiet, directory=folder)
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.httpd.daemon_threads = True
+        self.httpd.faults = {k: list(v) for k, v in (faults or {}).items()}
+        self.httpd.served_faults = []
         self.port = self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
@@ -53,7 +94,7 @@ def wait_for(what, probe, limit=120.0, step=0.1):
 
 
 class Browser:
-    def __init__(self):
+    def __init__(self, extra_args=()):
         self.profile = tempfile.mkdtemp(prefix="kinesis-chromium-")
         args = [shutil.which("chromium") or "chromium", "--headless=new",
                 "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
@@ -62,7 +103,7 @@ class Browser:
                 "--disable-sync", "--no-first-run", "--disable-quic",
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
                 "--window-size=1024,768", "--user-data-dir=" + self.profile,
-                "--remote-debugging-port=0", "about:blank"]
+                "--remote-debugging-port=0"] + list(extra_args) + ["about:blank"]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")
         env = dict(os.environ)
@@ -127,6 +168,11 @@ class Browser:
 
     def screenshot_png(self):
         return base64.b64decode(self.call("Page.captureScreenshot", format="png")["data"])
+
+    def touch(self, kind, points):
+        """A touch event: kind touchStart, touchMove, touchEnd; points [(x, y, id), ...]."""
+        self.call("Input.dispatchTouchEvent", type=kind,
+                  touchPoints=[{"x": x, "y": y, "id": i, "radiusX": 1, "radiusY": 1, "force": 1} for x, y, i in points])
 
     def mouse(self, kind, x, y, button="none", buttons=0):
         self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button,

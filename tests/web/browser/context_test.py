@@ -14,7 +14,10 @@ import page_test  # noqa: E402
 import screen as S  # noqa: E402
 
 WHOLE = (0, 0, 1024, 768)
-NOTICE_SHOWN = ("(function(){var n=document.getElementById('context-lost');"
+# The page's note area when it has one (index.html), else the host's own notice.
+NOTICE_SHOWN = ("(function(){var n=document.getElementById('note');"
+                "if (n && n.dataset.key === 'context' && !n.hidden) return n.textContent;"
+                "n=document.getElementById('context-lost');"
                 "return !!n && getComputedStyle(n).display !== 'none' && n.textContent;})()")
 
 
@@ -60,6 +63,10 @@ def lost_and_restored(browser, server):
 
     # The clocks run again and the game takes its input: free play, with its texts.
     browser.eval("Module.testClockMs = null")
+    # The first click into the canvas takes the pointer lock and is not the game's.
+    page_test.click_at(browser, 100, 700)
+    cdp.wait_for("the pointer lock after a click into the canvas",
+                 lambda: page_test.locked(browser), limit=30)
     page_test.enter_free_play(browser, sc)
     page_test.check_no_abort(browser)
     print("page context: ok")

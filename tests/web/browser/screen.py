@@ -1,5 +1,6 @@
-"""Reading the game's screen from screenshots of the page. The canvas fills a 1024 x 768
-viewport, so a pixel of the picture is a pixel of the game. The layout and colours are those
+"""Reading the game's screen from screenshots of the page's canvas. The tests size the page
+so that the canvas is 1024 x 768 (page_test.fit_viewport), so a pixel of the picture is a
+pixel of the game. The layout and colours are those
 of the Xvfb end-to-end tests (tests/e2e/lib_xvfb.sh). The page decodes the PNG itself (into a
 2D canvas of its own), and counts there: a shot stays in the page under a name."""
 import base64
@@ -98,7 +99,12 @@ class Screen:
     def shot(self, name=None):
         self.n += 1
         name = name or "shot%d" % self.n
-        png = self.b.call("Page.captureScreenshot", format="png")["data"]
+        # The canvas alone, at the game's size: the page's own controls are outside the picture.
+        r = self.b.eval("(function(){var r=document.getElementById('canvas').getBoundingClientRect();"
+                        "return [r.x, r.y, r.width, r.height];})()")
+        png = self.b.call("Page.captureScreenshot", format="png",
+                          clip={"x": r[0], "y": r[1], "width": r[2], "height": r[3],
+                                "scale": 1024.0 / r[2]})["data"]
         self.b.eval(HELPERS)  # a reload forgets them
         size = self.b.eval("window.__decode(%s, %s)" % (json.dumps(name), json.dumps(png)))
         if size != [1024, 768]:

@@ -5,3 +5,5 @@
 #include <GLES2/gl2.h>
 
 #define ES(name) ::name
+// A finish waits for the frame to be drawn, as GL's does.
+#define ES_FINISH() ::glFinish()

@@ -6,3 +6,6 @@
 #include <webgl/webgl1.h>
 
 #define ES(name) ::emscripten_##name
+// WebGL's finish waits for the GPU process to draw the frame, on the page's one thread; the
+// browser shows the canvas only after the frame's turn anyway, so a flush does.
+#define ES_FINISH() ::emscripten_glFlush()
