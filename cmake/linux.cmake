@@ -51,10 +51,10 @@ set(KINESIS_BENCH_DATA_PARENT ${CMAKE_BINARY_DIR})
 # Fuzzing has sanitizers of its own; the soak run, the benchmarks and the Debian package are
 # of the plain build, and the layer check looks at the sources, the same in every tree.
 # src/os/web and tests/web: our GL 1.1 layer over ES 2 and its comparisons with real GL on Mesa.
-set(KINESIS_PARTS tools/mkdata tests/e2e tests/soak tests/layers tests/contract fuzz bench
+set(KINESIS_PARTS tools/mkdata tools/visibility tests/e2e tests/soak tests/layers tests/contract fuzz bench
     src/os/web tests/web)
 if(KINESIS_SANITIZE)
-  list(REMOVE_ITEM KINESIS_PARTS fuzz bench tests/soak tests/layers)
+  list(REMOVE_ITEM KINESIS_PARTS fuzz bench tools/visibility tests/soak tests/layers)
 endif()
 
 function(kinesis_discover target)
