@@ -22,11 +22,11 @@ constexpr float LAMP_X[3] = {-78, 0, 78};
 // one section of a wall, wainscot at the bottom (t 0) to the cornice (t 1).
 constexpr int YER_SIZE = 512;
 constexpr float FLOOR_S1 = 384.0f / YER_SIZE;
-constexpr float FLOOR_TILE_X = 240, FLOOR_TILE_Z = 320;
+constexpr float FLOOR_TILE_X = 480, FLOOR_TILE_Z = 640;  // 0.8 texels a unit: magnified in most views
 
 // The walls: a twelve-sided ring around the table, flat sides facing +-x and +-z, from the
 // floor up to WALL_TOP; each side in WALL_SECTIONS sections of the wall strip.
-constexpr int WALL_SIDES = 12, WALL_SECTIONS = 3;
+constexpr int WALL_SIDES = 12, WALL_SECTIONS = 2;
 constexpr float WALL_APOTHEM = 580, FLOOR_Y = -110, WALL_TOP = 300;
 // Wainscot and chair rail heights above the floor, for the wall strip's picture.
 constexpr float WAINSCOT_TOP = 95, CHAIR_RAIL = 104, CORNICE = 388;

@@ -245,7 +245,7 @@ Rgb wallSection(float u, float h, uint32_t seed) {
     float wgrain = grain(u, h / height, seed, 9);
     Rgb woodHere = mix(wood, woodDark, wgrain * 0.7f);
     Rgb c;
-    // Distance from the section's sides in units (a section is about 104 wide).
+    // Distance from the section's sides in units (a section is about 155 wide).
     const float sectionWidth = 2 * WALL_APOTHEM * std::tan(PI / WALL_SIDES) / WALL_SECTIONS;
     float side = std::min(u, 1 - u) * sectionWidth;
     auto frame = [&](float d, float width) {  // a moulding: lit top edge, shaded lower edge
