@@ -17,6 +17,7 @@ namespace {
 constexpr float NOSE_XLO = -185, NOSE_XHI = 175, NOSE_ZLO = -100, NOSE_ZHI = 105;
 constexpr float CLOTH_Y = -2;
 constexpr float CUSHION_BACK = 14;  // rubber depth behind the nose
+constexpr float CUSHION_BASE = 6;   // where the rubber's undercut face meets the bed
 constexpr float RAIL_OUT = 38;      // outer face of the wooden frame
 constexpr float RAIL_TOP = 12;
 constexpr float PLINTH_OUT = RAIL_OUT - 3;  // the cabinet's foot on the floor
@@ -46,13 +47,17 @@ MeshBuilder makeCloth() {
     // on mavi.jpg (its lamps' light baked in: the lights of the scene follow the camera).
     // The lights are far above the cloth, so its lighting varies slowly: a coarse grid
     // shows the same shading, and large triangles rasterize with fewer partial blocks.
+    // The bed ends just under the cushions' bases: beyond, the rubber hides it from every
+    // camera (the picture still spans the whole bed, see atlas.h).
     const int nx = 6, nz = 4;
+    const float reach = CUSHION_BASE + 0.5f;
+    const float x0 = NOSE_XLO - reach, x1 = NOSE_XHI + reach, z0 = NOSE_ZLO - reach, z1 = NOSE_ZHI + reach;
     auto bedS = [](float x) { return BED_S0 + (x - BED_X0) / (BED_X1 - BED_X0) * (BED_S1 - BED_S0); };
     auto bedT = [](float z) { return BED_T0 + (z - BED_Z0) / (BED_Z1 - BED_Z0) * (BED_T1 - BED_T0); };
     for (int i = 0; i < nx; ++i)
         for (int j = 0; j < nz; ++j) {
-            float xa = BED_X0 + (BED_X1 - BED_X0) * i / nx, xb = BED_X0 + (BED_X1 - BED_X0) * (i + 1) / nx;
-            float za = BED_Z0 + (BED_Z1 - BED_Z0) * j / nz, zb = BED_Z0 + (BED_Z1 - BED_Z0) * (j + 1) / nz;
+            float xa = x0 + (x1 - x0) * i / nx, xb = x0 + (x1 - x0) * (i + 1) / nx;
+            float za = z0 + (z1 - z0) * j / nz, zb = z0 + (z1 - z0) * (j + 1) / nz;
             m.flatQuad({xa, CLOTH_Y, za}, {xb, CLOTH_Y, za}, {xb, CLOTH_Y, zb}, {xa, CLOTH_Y, zb},
                        {0, 1, 0}, bedS(xa), bedT(za), bedS(xb), bedT(zb));
         }
@@ -62,7 +67,7 @@ MeshBuilder makeCloth() {
     std::vector<ProfilePoint> cushion = {
         {CUSHION_BACK, RAIL_TOP - GROOVE_DEPTH, 0.006f}, {CUSHION_BACK, RAIL_TOP, 0.016f},
         {3.5f, RAIL_TOP, 0.045f}, {1.6f, 11.6f, 0.058f}, {0.5f, 10.3f, 0.068f},
-        {0.0f, 8.0f, 0.080f},     {1.2f, 6.0f, 0.092f},  {6.0f, CLOTH_Y, 0.119f}};
+        {0.0f, 8.0f, 0.080f},     {1.2f, 6.0f, 0.092f},  {CUSHION_BASE, CLOTH_Y, 0.119f}};
     sweepAroundTable(m, cushion, 1.0f / 256, 0.0f, 4);
     m.sortNearFirst(DEFAULT_EYE);
     return m;
@@ -274,9 +279,9 @@ MeshBuilder makeRack() {
     // Dark wood from the sleeve band of bas.jpg (s 0.68..0.94), grain along s.
     MeshBuilder one;
     const float k = 0.26f / 130;
-    auto board = [&](Vec3 lo, Vec3 hi) {
+    auto board = [&](Vec3 lo, Vec3 hi, const char* faces = "xXyYzZ") {
         MeshBuilder b;
-        b.box(lo, hi, k, "xXyYzZ", 0);
+        b.box(lo, hi, k, faces, 0);
         for (auto& v : b.groups.back()) {
             v.s = 0.68f + std::fmod(std::fabs(v.s), 0.26f);
             v.t = std::fmod(std::fabs(v.t) * 4, 1.0f);
@@ -284,11 +289,12 @@ MeshBuilder makeRack() {
         one.append(b, {});
     };
     // Base with the butt rest, two posts leaning with the cues, a top bar with the slots.
-    board({-58, FLOOR_Y, -18}, {58, FLOOR_Y + 7, 12});
-    board({-58, FLOOR_Y + 7, -18}, {-52, FLOOR_Y + 214, -12});
-    board({52, FLOOR_Y + 7, -18}, {58, FLOOR_Y + 214, -12});
+    // Without the faces no camera sees: on the floor, toward the wall, under the top board.
+    board({-58, FLOOR_Y, -18}, {58, FLOOR_Y + 7, 12}, "xXYZ");
+    board({-58, FLOOR_Y + 7, -18}, {-52, FLOOR_Y + 214, -12}, "xXzZ");
+    board({52, FLOOR_Y + 7, -18}, {58, FLOOR_Y + 214, -12}, "xXzZ");
     board({-58, FLOOR_Y + 186, -20}, {58, FLOOR_Y + 196, -10});
-    board({-58, FLOOR_Y + 80, -20}, {58, FLOOR_Y + 86, -14});
+    board({-58, FLOOR_Y + 80, -20}, {58, FLOOR_Y + 86, -14}, "xXYZ");
     board({-62, FLOOR_Y + 214, -22}, {62, FLOOR_Y + 219, -8});
     MeshBuilder m;
     for (const auto& where : RACKS) m.append(one, where);
@@ -325,9 +331,11 @@ MeshBuilder makeLamp() {
             p.a = std::max(0.0f, p.a - 0.5f);
         }
         m.lathe(in, 16, {x, 0, 0}, {0, -1, 0}, true, 0.3f, 1, 0, false, PEARL_S - 0.15f);
-        // Bulb disc facing down.
-        std::vector<ProfilePoint> bulb = {{7, -(barY - 13), PEARL_T}, {0, -(barY - 13), PEARL_T}};
-        m.lathe(bulb, 16, {x, 0, 0}, {0, -1, 0}, false, 0.3f, 1, 0, false, PEARL_S - 0.15f);
+        // A bulb hanging in the shade, seen from below.
+        std::vector<ProfilePoint> bulb = {{0, -(barY - 9), PEARL_T},   {3.2f, -(barY - 11), PEARL_T},
+                                          {4.6f, -(barY - 14), PEARL_T}, {3.8f, -(barY - 17.5f), PEARL_T},
+                                          {0, -(barY - 19), PEARL_T}};
+        m.lathe(bulb, 10, {x, 0, 0}, {0, -1, 0}, true, 0.3f, 1, 0, false, PEARL_S - 0.15f);
     }
     return m;
 }

@@ -15,9 +15,9 @@ float lerp(float a, float b, float f) { return a + (b - a) * f; }
 
 // Long-grained wood along u; tiles in u and v over 0..1 (rings is a whole number). Thin
 // dark growth lines, gently wavering, over fine fibres; 0 light .. 1 dark.
-float grain(float u, float v, uint32_t seed, int rings) {
+float grain(float u, float v, uint32_t seed, int rings, float waver = 1.1f) {
     float warp = tileFbm(u * 2, v * 3, 2, 3, 4, seed) - 0.5f;
-    float r = v * rings + warp * 1.1f;
+    float r = v * rings + warp * waver;
     float line = std::pow(0.5f + 0.5f * std::sin(2 * PI * r), 5.0f);
     float band = 0.5f + 0.5f * std::sin(2 * PI * (v * rings * 0.5f + warp * 0.6f));
     float fibre = tileNoise(u * 12, v * 420, 12, 420, seed + 7);
@@ -37,9 +37,10 @@ Image makeTableWood() {
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
-            Rgb c = mix(light, dark, grain(u, v, 11, 7));
+            // Straight, close grain under lacquer: little waver, no blotches.
+            Rgb c = mix(light, dark, grain(u, v, 11, 14, 0.3f));
             float figure = tileFbm(u * 3, v * 2, 3, 2, 3, 5);
-            c = c * (0.9f + 0.2f * figure);
+            c = c * (0.97f + 0.06f * figure);
             if (y >= n - stripe) {
                 float shimmer = tileFbm(u * 4, v * 4, 4, 4, 2, 9);
                 c = Rgb{0.95f, 0.91f, 0.82f} + Rgb{-0.03f, 0.01f, 0.04f} * shimmer;
