@@ -386,6 +386,7 @@ struct Row {
     std::string name;
     std::vector<std::vector<double>> values;  // per data folder: ms of each round
     std::vector<double> fragments, rasterized;
+    std::vector<std::vector<double>> cpu;  // per data folder: CPU ms of each round (frames)
 };
 
 std::string trim(std::string v) {
@@ -412,7 +413,7 @@ int compareData(const Options& o, int argc, char** argv) {
         for (auto& r : rows)
             if (r.name == name) return r;
         rows.push_back({name, std::vector<std::vector<double>>(folders), std::vector<double>(folders),
-                        std::vector<double>(folders)});
+                        std::vector<double>(folders), std::vector<std::vector<double>>(folders)});
         return rows.back();
     };
     char self[4096] = {};
@@ -430,9 +431,13 @@ int compareData(const Options& o, int argc, char** argv) {
                 std::string l = line;
                 if (l.rfind("group ", 0) == 0) inGroups = true;
                 if (!inGroups && l.size() > 30) {
-                    double ms = 0;
-                    if (std::sscanf(l.c_str() + 28, "%lf", &ms) == 1 && l.find("..") != std::string::npos)
-                        row(frames, trim(l.substr(0, 28)), n).values[d].push_back(ms);
+                    double ms = 0, lo, hi, xEmpty, xQuad, cpu = 0;
+                    if (std::sscanf(l.c_str() + 28, "%lf %lf..%lf %lf %lf %lf", &ms, &lo, &hi, &xEmpty,
+                                    &xQuad, &cpu) == 6) {
+                        Row& r = row(frames, trim(l.substr(0, 28)), n);
+                        r.values[d].push_back(ms);
+                        r.cpu[d].push_back(cpu);
+                    }
                 } else if (inGroups && l.size() > 42 && l.rfind("group ", 0) != 0) {
                     double ms, share, fr, ra;
                     int tris;
@@ -454,13 +459,21 @@ int compareData(const Options& o, int argc, char** argv) {
     std::printf("%d interleaved rounds, one process per folder and round; median ms per frame\n",
                 o.runs);
     for (size_t d = 0; d < n; ++d) std::printf("  [%zu] %s\n", d, o.dataDirs[d].c_str());
+    std::printf("(cpu ms: CPU time of all the process's threads per frame, which other load on the\n"
+                "same cores stretches less than the wall clock)\n");
     std::printf("%-28s", "frame");
     for (size_t d = 0; d < n; ++d) std::printf(" %9s[%zu]", "ms", d);
-    std::printf(" %10s\n", "last/first");
+    for (size_t d = 0; d < n; ++d) std::printf(" %6s[%zu]", "cpu ms", d);
+    std::printf(" %8s %8s\n", "ms last", "cpu last");
+    std::printf("%-28s", "");
+    for (size_t d = 0; d < 2 * n; ++d) std::printf(" %9s", "");
+    std::printf(" %8s %8s\n", "/ first", "/ first");
     for (auto& r : frames) {
         std::printf("%-28s", r.name.c_str());
         for (size_t d = 0; d < n; ++d) std::printf(" %12.3f", median(r.values[d]));
-        std::printf(" %10.2f\n", median(r.values[n - 1]) / median(r.values[0]));
+        for (size_t d = 0; d < n; ++d) std::printf(" %9.3f", median(r.cpu[d]));
+        std::printf(" %8.2f %8.2f\n", median(r.values[n - 1]) / median(r.values[0]),
+                    median(r.cpu[n - 1]) / median(r.cpu[0]));
     }
     if (groups.empty()) return 0;
     std::printf("\n%-40s", "group: ms / fragments / rasterized");

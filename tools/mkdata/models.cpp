@@ -381,7 +381,7 @@ MeshBuilder makeFloor() {
     const float hz0 = NOSE_ZLO - PLINTH_OUT + 1, hz1 = NOSE_ZHI + PLINTH_OUT - 1;
     const auto xs = breaks(-corner, corner, FLOOR_TILE_X, {hx0, hx1});
     const auto zs = breaks(-corner, corner, FLOOR_TILE_Z, {hz0, hz1});
-    const float inset = 1.0f / YER_SIZE;
+    const float insetS = 1.0f / YER_W, insetT = 1.0f / YER_H;
     for (size_t i = 0; i + 1 < xs.size(); ++i)
         for (size_t j = 0; j + 1 < zs.size(); ++j) {
             float xa = xs[i], xb = xs[i + 1], za = zs[j], zb = zs[j + 1];
@@ -399,8 +399,8 @@ MeshBuilder makeFloor() {
                 Vertex v;
                 v.p = {q[0], FLOOR_Y, q[1]};
                 v.n = {0, 1, 0};
-                v.s = inset + (q[0] - tx) / FLOOR_TILE_X * (FLOOR_S1 - 2 * inset);
-                v.t = inset + (q[1] - tz) / FLOOR_TILE_Z * (1 - 2 * inset);
+                v.s = insetS + (q[0] - tx) / FLOOR_TILE_X * (FLOOR_S1 - 2 * insetS);
+                v.t = insetT + (q[1] - tz) / FLOOR_TILE_Z * (1 - 2 * insetT);
                 return v;
             };
             for (size_t k = 1; k + 1 < poly.size(); ++k)
@@ -415,9 +415,9 @@ MeshBuilder makeFloor() {
         for (int k = 0; k < WALL_SECTIONS; ++k) {
             float u0 = -half + 2 * half * k / WALL_SECTIONS, u1 = -half + 2 * half * (k + 1) / WALL_SECTIONS;
             Vec3 a0 = centre + along * u0, a1 = centre + along * u1;
-            const float s0 = FLOOR_S1 + inset, s1 = 1 - inset;
+            const float s0 = FLOOR_S1 + insetS, s1 = 1 - insetS;
             m.flatQuad(a0 + Vec3{0, FLOOR_Y, 0}, a1 + Vec3{0, FLOOR_Y, 0}, a1 + Vec3{0, WALL_TOP, 0},
-                       a0 + Vec3{0, WALL_TOP, 0}, out * -1, s0, inset, s1, 1 - inset);
+                       a0 + Vec3{0, WALL_TOP, 0}, out * -1, s0, insetT, s1, 1 - insetT);
         }
     }
     m.sortNearFirst(DEFAULT_EYE);

@@ -87,15 +87,15 @@ float cushionLight(float t) {
 
 Image makeFelt() {
     // mavi.jpg: the whole bed once, then the cushions' strip (atlas.h). About 1.3 texels a
-    // unit across the bed, as the tiled felt had; the bed is seen foreshortened along z.
+    // unit across the bed, as the tiled felt had, and half that along it.
     Image img(FELT_W, FELT_H);
     const Rgb base{0.11f, 0.30f, 0.68f};
     for (int y = 0; y < FELT_H; ++y)
         for (int x = 0; x < FELT_W; ++x) {
             float u = (x + 0.5f) / FELT_W, v = (y + 0.5f) / FELT_H;
-            float felt = tileFbm(u * 128, v * 64, 128, 64, 3, 21);
-            float broad = tileFbm(u * 16, v * 8, 16, 8, 2, 23);
-            float weave = 0.5f + 0.25f * std::sin(x * PI) * std::sin(y * PI * 0.5f);
+            float felt = tileFbm(u * 128, v * 32, 128, 32, 3, 21);
+            float broad = tileFbm(u * 16, v * 4, 16, 4, 2, 23);
+            float weave = 0.5f + 0.25f * std::sin(x * PI * 0.5f) * std::sin(y * PI * 0.5f);
             float k = 0.88f + 0.14f * felt + 0.05f * broad + 0.03f * weave;
             float t = 1 - v;
             float light;
@@ -282,15 +282,15 @@ Rgb wallSection(float u, float h, uint32_t seed) {
 
 Image makeFloorBoards() {
     // yer.jpg: the floor's tile and the wall strip side by side (atlas.h).
-    Image img(YER_SIZE, YER_SIZE);
-    const int floorW = int(FLOOR_S1 * YER_SIZE);
-    for (int y = 0; y < YER_SIZE; ++y)
-        for (int x = 0; x < YER_SIZE; ++x) {
-            float t = 1 - (y + 0.5f) / YER_SIZE;
+    Image img(YER_W, YER_H);
+    const int floorW = int(FLOOR_S1 * YER_W);
+    for (int y = 0; y < YER_H; ++y)
+        for (int x = 0; x < YER_W; ++x) {
+            float t = 1 - (y + 0.5f) / YER_H;
             if (x < floorW) {
-                img.at(x, y) = floorBoards((x + 0.5f) / floorW, t, floorW, YER_SIZE);
+                img.at(x, y) = floorBoards((x + 0.5f) / floorW, t, floorW, YER_H);
             } else {
-                float u = (x - floorW + 0.5f) / (YER_SIZE - floorW);
+                float u = (x - floorW + 0.5f) / (YER_W - floorW);
                 img.at(x, y) = wallSection(u, t * (WALL_TOP - FLOOR_Y), 81);
             }
         }
