@@ -313,7 +313,8 @@ MeshBuilder makeLamp() {
     for (auto& v : bar.groups.back()) v.t = WOOD_T0 + std::fmod(std::fabs(v.t - WOOD_T0), 0.85f);
     m.append(bar, {});
     // Three shades in the inlay's cream colour, inside and out, and a bulb disc.
-    std::vector<ProfilePoint> outer = {{1.5f, barY - 4}, {5.0f, barY - 6}, {7.5f, barY - 10},
+    // They start a little below the bar, which hides their tops from every camera.
+    std::vector<ProfilePoint> outer = {{5.0f, barY - 6}, {7.5f, barY - 10},
                                        {12.5f, barY - 18}, {16.0f, barY - 23}, {16.5f, barY - 24}};
     for (float x : {-78.0f, 0.0f, 78.0f}) {
         // Outside: walked from the top down with the outside on the right.
@@ -332,7 +333,7 @@ MeshBuilder makeLamp() {
         }
         m.lathe(in, 16, {x, 0, 0}, {0, -1, 0}, true, 0.3f, 1, 0, false, PEARL_S - 0.15f);
         // A bulb hanging in the shade, seen from below.
-        std::vector<ProfilePoint> bulb = {{0, -(barY - 9), PEARL_T},   {3.2f, -(barY - 11), PEARL_T},
+        std::vector<ProfilePoint> bulb = {{3.2f, -(barY - 11), PEARL_T},
                                           {4.6f, -(barY - 14), PEARL_T}, {3.8f, -(barY - 17.5f), PEARL_T},
                                           {0, -(barY - 19), PEARL_T}};
         m.lathe(bulb, 10, {x, 0, 0}, {0, -1, 0}, true, 0.3f, 1, 0, false, PEARL_S - 0.15f);
