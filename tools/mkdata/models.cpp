@@ -102,21 +102,23 @@ MeshBuilder makeFrame() {
     const float y = RAIL_TOP + 0.05f;
     const int segments = 10;
     auto diamond = [&](float cx, float cz, bool alongX) {
-        auto at = [&](float l, float w, int i, float t) {
+        // A point of the ellipse with half axes l (along the rail) and w; the pearl's points
+        // spread a little over the inlay stripe, the border's all take the dark line.
+        auto at = [&](float l, float w, int i, bool pearl) {
             float a = 2 * PI * i / segments;
             float u = l * std::cos(a), v = w * std::sin(a);
             Vertex p;
             p.p = alongX ? Vec3{cx + u, y, cz + v} : Vec3{cx + v, y, cz + u};
             p.n = {0, 1, 0};
-            p.s = PEARL_S + 0.004f * std::cos(a) * (t == PEARL_T);
-            p.t = t;
+            p.s = pearl ? PEARL_S + 0.004f * std::cos(a) : PEARL_S;
+            p.t = pearl ? PEARL_T : dark;
             return p;
         };
         Vertex centre{{cx, y, cz}, {0, 1, 0}, PEARL_S, PEARL_T};
         for (int i = 0; i < segments; ++i) {
-            m.tri(centre, at(2.3f, 1.25f, i, PEARL_T), at(2.3f, 1.25f, i + 1, PEARL_T));
-            m.quad(at(2.3f, 1.25f, i, dark), at(3.0f, 1.85f, i, dark), at(3.0f, 1.85f, i + 1, dark),
-                   at(2.3f, 1.25f, i + 1, dark));
+            m.tri(centre, at(2.3f, 1.25f, i, true), at(2.3f, 1.25f, i + 1, true));
+            m.quad(at(2.3f, 1.25f, i, false), at(3.0f, 1.85f, i, false), at(3.0f, 1.85f, i + 1, false),
+                   at(2.3f, 1.25f, i + 1, false));
         }
     };
     for (int i = 1; i < 8; ++i) {
