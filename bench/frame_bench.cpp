@@ -397,6 +397,11 @@ std::string trim(std::string v) {
 // Runs this program once per folder and round (rounds interleave the folders, so drift in
 // the machine's load spreads over all of them) and gathers the lines of its tables.
 int compareData(const Options& o, int argc, char** argv) {
+#ifdef _WIN32
+    (void)o, (void)argc, (void)argv;
+    std::fprintf(stderr, "bench_frame: comparing data folders runs on Linux only\n");
+    return 2;
+#else
     std::vector<std::string> passOn;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -492,6 +497,7 @@ int compareData(const Options& o, int argc, char** argv) {
     for (size_t d = 0; d < n && d < 16; ++d) std::printf("   %21.2f", failed[d]);
     std::printf("\n");
     return 0;
+#endif
 }
 
 }  // namespace
