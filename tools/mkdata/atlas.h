@@ -4,13 +4,11 @@
 
 namespace mkdata {
 
-// mavi.jpg, 512 x 128: the whole bed once (rows 0..111, t above CUSHION_STRIP_T), its
+// mavi.jpg, 512 x 256: the whole bed once (rows 0..223, t above CUSHION_STRIP_T), its
 // lamps' light baked in, and below it the cushions' strip (t 0..CUSHION_STRIP_T) across
-// the rubber's profile, from the groove at the rail over the nose to the bed. Half as many
-// texels along z as along x: the bed is seen foreshortened along z, and a picture that is
-// magnified on screen in the usual views is drawn on llvmpipe's cheaper path.
-constexpr int FELT_W = 512, FELT_H = 128;
-constexpr float CUSHION_STRIP_T = 16.0f / FELT_H;
+// the rubber's profile, from the groove at the rail over the nose to the bed.
+constexpr int FELT_W = 512, FELT_H = 256;
+constexpr float CUSHION_STRIP_T = 32.0f / FELT_H;
 constexpr float BED_T0 = CUSHION_STRIP_T + 1.5f / FELT_H, BED_T1 = 1 - 0.5f / FELT_H;
 constexpr float BED_S0 = 0.5f / FELT_W, BED_S1 = 1 - 0.5f / FELT_W;
 
@@ -19,12 +17,11 @@ constexpr float BED_X0 = -199, BED_X1 = 189, BED_Z0 = -114, BED_Z1 = 119;
 // The lamp's three bulbs over the table (world x; they hang at world y 287).
 constexpr float LAMP_X[3] = {-78, 0, 78};
 
-// yer.jpg, 512 x 256: the floor boards (s 0..FLOOR_S1: one tile of FLOOR_TILE_X by
+// yer.jpg, 512 x 512: the floor boards (s 0..FLOOR_S1: one tile of FLOOR_TILE_X by
 // FLOOR_TILE_Z world units, the boards running along z), and a strip of wall (s FLOOR_S1..1):
 // one section of a wall, wainscot at the bottom (t 0) to the cornice (t 1). 0.8 texels a
-// unit across the boards and 0.4 along them, 0.8 across the walls and 0.6 up them: magnified
-// in most views (see mavi.jpg).
-constexpr int YER_W = 512, YER_H = 256;
+// unit on the floor, 0.8 across the walls and 1.25 up them.
+constexpr int YER_W = 512, YER_H = 512;
 constexpr float FLOOR_S1 = 384.0f / YER_W;
 constexpr float FLOOR_TILE_X = 480, FLOOR_TILE_Z = 640;
 

@@ -68,7 +68,7 @@ MeshBuilder makeCloth() {
         {CUSHION_BACK, RAIL_TOP - GROOVE_DEPTH, 0.006f}, {CUSHION_BACK, RAIL_TOP, 0.016f},
         {3.5f, RAIL_TOP, 0.045f}, {1.6f, 11.6f, 0.058f}, {0.5f, 10.3f, 0.068f},
         {0.0f, 8.0f, 0.080f},     {1.2f, 6.0f, 0.092f},  {CUSHION_BASE, CLOTH_Y, 0.119f}};
-    sweepAroundTable(m, cushion, 1.0f / 512, 0.0f, 4);  // 1 texel a unit along
+    sweepAroundTable(m, cushion, 1.0f / 256, 0.0f, 4);
     m.sortNearFirst(DEFAULT_EYE);
     return m;
 }
@@ -79,8 +79,7 @@ MeshBuilder makeFrame() {
     // apron under the rail. Closed to the floor, nothing under the table can be seen, so
     // the bed has no underside and the floor no patch under it. The rail's inner edge
     // drops into a dark groove along the cushion's back.
-    // About 1.3 texels a unit: magnified on screen in the usual views.
-    const float k = 1.0f / 400;
+    const float k = 1.0f / 200;
     const float dark = DARK_LINE_T;
     std::vector<ProfilePoint> rail = {
         {PLINTH_OUT, FLOOR_Y - 1},         {PLINTH_OUT, FLOOR_Y + 9},

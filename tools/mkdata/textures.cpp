@@ -87,15 +87,15 @@ float cushionLight(float t) {
 
 Image makeFelt() {
     // mavi.jpg: the whole bed once, then the cushions' strip (atlas.h). About 1.3 texels a
-    // unit across the bed, as the tiled felt had, and half that along it.
+    // unit across the bed, as the tiled felt had; the bed is seen foreshortened along z.
     Image img(FELT_W, FELT_H);
     const Rgb base{0.11f, 0.30f, 0.68f};
     for (int y = 0; y < FELT_H; ++y)
         for (int x = 0; x < FELT_W; ++x) {
             float u = (x + 0.5f) / FELT_W, v = (y + 0.5f) / FELT_H;
-            float felt = tileFbm(u * 128, v * 32, 128, 32, 3, 21);
-            float broad = tileFbm(u * 16, v * 4, 16, 4, 2, 23);
-            float weave = 0.5f + 0.25f * std::sin(x * PI * 0.5f) * std::sin(y * PI * 0.5f);
+            float felt = tileFbm(u * 128, v * 64, 128, 64, 3, 21);
+            float broad = tileFbm(u * 16, v * 8, 16, 8, 2, 23);
+            float weave = 0.5f + 0.25f * std::sin(x * PI) * std::sin(y * PI * 0.5f);
             float k = 0.88f + 0.14f * felt + 0.05f * broad + 0.03f * weave;
             float t = 1 - v;
             float light;
