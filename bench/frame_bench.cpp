@@ -39,13 +39,15 @@ struct Options {
     bool groups = false;
     std::string only;  // run one scenario alone, for a profiler: menu, rest or rolling
     std::string dataDir = KINESIS_BUILD_DIR;
+    std::vector<std::string> dataDirs;  // more than one: compared side by side
 };
 
 void usage() {
     std::fprintf(stderr,
                  "usage: bench_frame [--runs N] [--frames N] [--groups] [--only menu|rest|rolling]\n"
-                 "                   [--data DIR]\n"
-                 "  DIR holds veri/ (default: the build directory)\n");
+                 "                   [--data DIR]...\n"
+                 "  DIR holds veri/ (default: the build directory); with two or more, each is\n"
+                 "  run in a process of its own, in interleaved rounds, and shown side by side\n");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -70,6 +72,7 @@ bool parse(int argc, char** argv, Options& o) {
             if (o.only != "menu" && o.only != "rest" && o.only != "rolling") return false;
         } else if (a == "--data" && i + 1 < argc) {
             o.dataDir = argv[++i];
+            o.dataDirs.push_back(o.dataDir);
         } else {
             return false;
         }
@@ -175,6 +178,7 @@ double timeFrames(const std::function<void()>& frame, int warmup, int frames) {
 }
 
 double median(std::vector<double> v) {
+    if (v.empty()) return std::nan("");
     std::sort(v.begin(), v.end());
     size_t n = v.size();
     return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
@@ -376,6 +380,126 @@ void profileGroups(const Options& o) {
                 median(rolling), median(rest));
 }
 
+// ---- two or more data folders side by side ----
+
+struct Row {
+    std::string name;
+    std::vector<std::vector<double>> values;  // per data folder: ms of each round
+    std::vector<double> fragments, rasterized;
+    std::vector<std::vector<double>> cpu;  // per data folder: CPU ms of each round (frames)
+};
+
+std::string trim(std::string v) {
+    while (!v.empty() && v.back() == ' ') v.pop_back();
+    return v;
+}
+
+// Runs this program once per folder and round (rounds interleave the folders, so drift in
+// the machine's load spreads over all of them) and gathers the lines of its tables.
+int compareData(const Options& o, int argc, char** argv) {
+#ifdef _WIN32
+    (void)o, (void)argc, (void)argv;
+    std::fprintf(stderr, "bench_frame: comparing data folders runs on Linux only\n");
+    return 2;
+#else
+    std::vector<std::string> passOn;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--data") {
+            ++i;
+        } else if (a == "--runs") {
+            ++i;
+        } else {
+            passOn.push_back(a);
+        }
+    }
+    std::vector<Row> frames, groups;
+    auto row = [](std::vector<Row>& rows, const std::string& name, size_t folders) -> Row& {
+        for (auto& r : rows)
+            if (r.name == name) return r;
+        rows.push_back({name, std::vector<std::vector<double>>(folders), std::vector<double>(folders),
+                        std::vector<double>(folders), std::vector<std::vector<double>>(folders)});
+        return rows.back();
+    };
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return 1;
+    const size_t n = o.dataDirs.size();
+    for (int round = 0; round < o.runs; ++round)
+        for (size_t d = 0; d < n; ++d) {
+            std::string cmd = std::string("'") + self + "' --runs 1 --data '" + o.dataDirs[d] + "'";
+            for (const auto& a : passOn) cmd += " " + a;
+            FILE* p = popen(cmd.c_str(), "r");
+            if (!p) return 1;
+            char line[512];
+            bool inGroups = false;
+            while (std::fgets(line, sizeof line, p)) {
+                std::string l = line;
+                if (l.rfind("group ", 0) == 0) inGroups = true;
+                if (!inGroups && l.size() > 30) {
+                    double ms = 0, lo, hi, xEmpty, xQuad, cpu = 0;
+                    if (std::sscanf(l.c_str() + 28, "%lf %lf..%lf %lf %lf %lf", &ms, &lo, &hi, &xEmpty,
+                                    &xQuad, &cpu) == 6) {
+                        Row& r = row(frames, trim(l.substr(0, 28)), n);
+                        r.values[d].push_back(ms);
+                        r.cpu[d].push_back(cpu);
+                    }
+                } else if (inGroups && l.size() > 42 && l.rfind("group ", 0) != 0) {
+                    double ms, share, fr, ra;
+                    int tris;
+                    if (std::sscanf(l.c_str() + 40, "%lf %lf%% %d %lf %lf", &ms, &share, &tris, &fr, &ra) == 5) {
+                        // The same group whatever its texture's size (in brackets).
+                        std::string name = trim(l.substr(0, 40));
+                        Row& r = row(groups, name.substr(0, name.find(" (")), n);
+                        r.values[d].push_back(ms);
+                        r.fragments[d] = fr;
+                        r.rasterized[d] = ra;
+                    }
+                }
+            }
+            if (pclose(p) != 0) {
+                std::fprintf(stderr, "bench_frame: the run with %s failed\n", o.dataDirs[d].c_str());
+                return 1;
+            }
+        }
+    std::printf("%d interleaved rounds, one process per folder and round; median ms per frame\n",
+                o.runs);
+    for (size_t d = 0; d < n; ++d) std::printf("  [%zu] %s\n", d, o.dataDirs[d].c_str());
+    std::printf("(cpu ms: CPU time of all the process's threads per frame, which other load on the\n"
+                "same cores stretches less than the wall clock)\n");
+    std::printf("%-28s", "frame");
+    for (size_t d = 0; d < n; ++d) std::printf(" %9s[%zu]", "ms", d);
+    for (size_t d = 0; d < n; ++d) std::printf(" %6s[%zu]", "cpu ms", d);
+    std::printf(" %8s %8s\n", "ms last", "cpu last");
+    std::printf("%-28s", "");
+    for (size_t d = 0; d < 2 * n; ++d) std::printf(" %9s", "");
+    std::printf(" %8s %8s\n", "/ first", "/ first");
+    for (auto& r : frames) {
+        std::printf("%-28s", r.name.c_str());
+        for (size_t d = 0; d < n; ++d) std::printf(" %12.3f", median(r.values[d]));
+        for (size_t d = 0; d < n; ++d) std::printf(" %9.3f", median(r.cpu[d]));
+        std::printf(" %8.2f %8.2f\n", median(r.values[n - 1]) / median(r.values[0]),
+                    median(r.cpu[n - 1]) / median(r.cpu[0]));
+    }
+    if (groups.empty()) return 0;
+    std::printf("\n%-40s", "group: ms / fragments / rasterized");
+    for (size_t d = 0; d < n; ++d) std::printf("   %19s[%zu]", "", d);
+    std::printf("\n");
+    double failed[16] = {};
+    for (auto& r : groups) {
+        std::printf("%-40s", r.name.c_str());
+        for (size_t d = 0; d < n; ++d) {
+            std::printf("   %7.3f %6.2f %6.2f", median(r.values[d]), r.fragments[d], r.rasterized[d]);
+            if (d < 16) failed[d] += r.rasterized[d] - r.fragments[d];
+        }
+        std::printf("\n");
+    }
+    std::printf("%-40s", "failing the depth test (screens)");
+    for (size_t d = 0; d < n && d < 16; ++d) std::printf("   %21.2f", failed[d]);
+    std::printf("\n");
+    return 0;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -383,6 +507,11 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, o)) {
         usage();
         return 2;
+    }
+    if (o.dataDirs.size() > 1) {
+        int status = compareData(o, argc, argv);
+        std::fflush(stdout);
+        return status;
     }
     if (chdir(o.dataDir.c_str()) != 0) {
         std::perror(o.dataDir.c_str());

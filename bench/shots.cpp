@@ -1,7 +1,8 @@
-// Pictures of the game's screens for comparing two builds: the menu and free play from five
-// fixed camera positions, drawn at 1024 x 768 into the test backend's offscreen context.
+// Pictures of the game's screens for comparing two builds: the menu, free play from six
+// fixed camera positions and the rolling overview, drawn at 1024 x 768 into the test
+// backend's offscreen context.
 //
-//   bench_shots --out DIR [--data DIR]   writes DIR/<name>.ppm
+//   bench_shots --out DIR [--data DIR]   writes DIR/<name>.ppm (and the rolling overview)
 //   bench_shots --menu-at MS --out DIR [--data DIR]
 //                                        writes DIR/menu-at-MS.ppm: the menu as the game draws
 //                                        it with its clock standing at 0, then stepped to MS
@@ -32,8 +33,10 @@ struct View {
     float distance, height, pitch, yaw;
 };
 
-// The corners of the orbit's range and the nearest the camera comes to the balls.
-constexpr View views[] = {{"view-closeup", 150, 20, 25, 0},
+// The first free-play view, the corners of the orbit's range and the nearest the camera
+// comes to the balls.
+constexpr View views[] = {{"view-start", 400, 50, 30, 0},
+                          {"view-closeup", 150, 20, 25, 0},
                           {"view-overhead", 500, 250, 60, 0},
                           {"view-low", 500, 0, -10, 90},
                           {"view-near", 40, 0, -10, 200},
@@ -79,6 +82,12 @@ int takeShots(const std::string& out, const std::string& data) {
         Camera.yaw = v.yaw;
         ok = shoot(out + "/" + v.name + ".ppm") && ok;
     }
+    // The fixed overview that free play shows while the cue ball rolls (it stays in place:
+    // the clock stands still).
+    resetTable();
+    cueBall.speed = 1;
+    ok = shoot(out + "/overview.ppm") && ok;
+    resetTable();
     return ok ? 0 : 1;
 }
 
@@ -121,6 +130,7 @@ int compare(const std::string& a, const std::string& b) {
     int status = 0;
     std::vector<std::string> names = {"menu"};
     for (const View& v : views) names.push_back(v.name);
+    names.push_back("overview");
     for (const auto& n : names) {
         int wa, ha, wb, hb;
         std::vector<unsigned char> pa, pb;

@@ -57,10 +57,10 @@ set(KINESIS_BENCH_DATA_PARENT ${CMAKE_BINARY_DIR})
 # Fuzzing has sanitizers of its own; the soak run, the benchmarks and the Debian package are
 # of the plain build, and the layer check looks at the sources, the same in every tree.
 # tests/kgl: our GL 1.1 layer over ES 2 compared with real GL on Mesa.
-set(KINESIS_PARTS tools/mkdata tests/e2e tests/soak tests/layers tests/contract fuzz bench
-    tests/kgl)
+set(KINESIS_PARTS tools/mkdata tools/visibility tests/e2e tests/soak tests/layers tests/contract
+    fuzz bench tests/kgl)
 if(KINESIS_SANITIZE)
-  list(REMOVE_ITEM KINESIS_PARTS fuzz bench tests/soak tests/layers)
+  list(REMOVE_ITEM KINESIS_PARTS fuzz bench tools/visibility tests/soak tests/layers)
 endif()
 
 function(kinesis_discover target)

@@ -234,8 +234,9 @@ TEST(Table, NothingOfTheTableOrRoomStandsInsideThePlayingArea) {
 }
 
 TEST(Table, WoodSamplesTheWoodAndInlaysTheLightStripe) {
-    // masa.jpg holds wood for t from 0.08 up and a light inlay below t 1/16 (the diamonds,
-    // the lamp shades). No triangle may stretch across both: that paints light bands over
+    // masa.jpg holds wood for t from 0.08 up, a light inlay below t 1/16 (the diamonds,
+    // the lamp shades) and a dark line just above it (the diamonds' borders, the groove
+    // along the cushions). No triangle may stretch across two: that paints bands over
     // the wood. Coordinates are taken as stored, since a triangle crossing a whole number
     // passes through the stripe under GL_REPEAT.
     for (const char* name : {"masad.bin", "aski.bin"}) {
@@ -249,7 +250,8 @@ TEST(Table, WoodSamplesTheWoodAndInlaysTheLightStripe) {
                     hi = std::max(hi, double(g.texCoords[2 * (v + k) + 1]));
                 }
                 const bool wood = lo >= 0.08 && hi <= 0.99, inlay = lo >= 0.0 && hi <= 0.0625;
-                ASSERT_TRUE(wood || inlay) << name << " triangle " << v / 3 << ": t " << lo << " .. " << hi;
+                const bool dark = lo >= 0.0625 && hi <= 0.074;
+                ASSERT_TRUE(wood || inlay || dark) << name << " triangle " << v / 3 << ": t " << lo << " .. " << hi;
             }
     }
 }
@@ -311,40 +313,63 @@ INSTANTIATE_TEST_SUITE_P(AimAngles, CueBehindTheBall, testing::Values(0.0, 90.0,
 
 // Where the free-play orbit camera stands: the view is translate (0, -h, -d), then
 // pitch about x, then yaw about y, so the eye is Ry(-yaw) Rx(-pitch) (0, h, d).
-V3 orbitEye(double distance, double height, double pitch, double yaw) {
+// A point or direction of the orbit camera's eye space in the world.
+V3 fromOrbit(V3 v, double pitch, double yaw) {
     const double p = pitch * M_PI / 180, y = yaw * M_PI / 180;
-    V3 e{0, height * std::cos(p) + distance * std::sin(p), -height * std::sin(p) + distance * std::cos(p)};
+    V3 e{v.x, v.y * std::cos(p) + v.z * std::sin(p), -v.y * std::sin(p) + v.z * std::cos(p)};
     return {e.x * std::cos(y) - e.z * std::sin(y), e.y, e.x * std::sin(y) + e.z * std::cos(y)};
 }
 
-std::vector<V3> cameraPositions() {
-    std::vector<V3> eyes;
+struct Pose {
+    V3 eye, forward, up, right;
+};
+
+Pose orbitPose(double distance, double height, double pitch, double yaw) {
+    return {fromOrbit({0, height, distance}, pitch, yaw), fromOrbit({0, 0, -1}, pitch, yaw),
+            fromOrbit({0, 1, 0}, pitch, yaw), fromOrbit({1, 0, 0}, pitch, yaw)};
+}
+
+std::vector<Pose> cameraPoses() {
+    std::vector<Pose> poses;
     for (double d : {40.0, 150.0, 300.0, 400.0, 500.0})
         for (double h : {0.0, 50.0, 125.0, 250.0})
             for (double pitch : {-10.0, 0.0, 20.0, 40.0, 60.0})
-                for (double yaw = 0; yaw < 360; yaw += 45) eyes.push_back(orbitEye(d, h, pitch, yaw));
-    eyes.push_back(orbitEye(400, 60, 40, 0));  // the overview and the menu (turning)
-    eyes.push_back(orbitEye(400, 60, 40, 135));
-    return eyes;
+                for (double yaw = 0; yaw < 360; yaw += 45) poses.push_back(orbitPose(d, h, pitch, yaw));
+    // The overview, and the menu turning (its view is the overview's, turned).
+    for (double yaw = 0; yaw < 360; yaw += 45) poses.push_back(orbitPose(400, 60, 40, yaw));
+    return poses;
 }
 
-std::vector<V3> directions() {
+// Directions over the sphere within what a camera of that pose sees: 45 degrees high, 4:3.
+std::vector<V3> directions(const Pose& pose) {
     std::vector<V3> dirs;
-    const int n = 120;
+    const int n = 1200;
     for (int i = 0; i < n; ++i) {  // a spiral over the sphere
         double y = 1 - 2 * (i + 0.5) / n, r = std::sqrt(1 - y * y), a = i * 2.399963;
-        dirs.push_back({r * std::cos(a), y, r * std::sin(a)});
+        V3 d{r * std::cos(a), y, r * std::sin(a)};
+        const double ahead = dot(d, pose.forward), tanHalf = std::tan(22.5 * M_PI / 180);
+        if (ahead > 0 && std::fabs(dot(d, pose.up)) <= ahead * tanHalf &&
+            std::fabs(dot(d, pose.right)) <= ahead * tanHalf * 4 / 3)
+            dirs.push_back(d);
     }
     return dirs;
 }
 
 TEST(Room, WithTheFloorEnclosesEveryCameraPositionAtBothCeilingSizesWithinTheFarPlane) {
     const std::vector<Tri> room = loadTriangles("tavan.bin");
+    // The floor with its walls, and the table (its body stands on the floor where the floor
+    // has no boards): drawn before the room, together they hide all but the ceiling.
     const std::vector<Tri> floor = loadTriangles("yer.bin");
+    std::vector<Tri> hiders = floor;
+    for (const char* table : {"masad.bin", "masai.bin"}) {
+        const std::vector<Tri> part = loadTriangles(table);
+        hiders.insert(hiders.end(), part.begin(), part.end());
+    }
     ASSERT_FALSE(room.empty());
     const double nearPlane = 15, farPlane = 2000;
-    for (const V3& eye : cameraPositions()) {
-        for (const V3& dir : directions()) {
+    for (const Pose& pose : cameraPoses()) {
+        const V3& eye = pose.eye;
+        for (const V3& dir : directions(pose)) {
             // The smaller pass is drawn at 0.8 about the origin: test against the eye
             // scaled the other way. The passes turn about y; the eyes go all around.
             double nearest = 1e9;
@@ -352,14 +377,16 @@ TEST(Room, WithTheFloorEnclosesEveryCameraPositionAtBothCeilingSizesWithinTheFar
                 double d = rayHit(eye * (1 / 0.8), dir, t);
                 if (d > 0) nearest = std::min(nearest, d * 0.8);
             }
-            // The floor is drawn before the room and hides what lies below it: the room's
-            // bottom only has to close the ring around the floor.
+            // The floor, its walls and the table are drawn before the room and hide what lies
+            // behind them: the room only has to close the view above the walls.
             double floorHit = 1e9;
-            for (const Tri& t : floor) {
+            for (const Tri& t : hiders) {
                 double d = rayHit(eye, dir, t);
                 if (d > 0) floorHit = std::min(floorHit, d);
             }
-            ASSERT_LT(std::min(nearest, floorHit), 1e8) << "a camera sees out of the room";
+            ASSERT_LT(std::min(nearest, floorHit), 1e8)
+                << "a camera sees out of the room at (" << eye.x << ", " << eye.y << ", " << eye.z
+                << ") towards (" << dir.x << ", " << dir.y << ", " << dir.z << ")";
             ASSERT_GT(nearest, nearPlane) << "the near plane cuts the room open";
         }
         for (const Tri& t : room)

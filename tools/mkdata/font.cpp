@@ -1,6 +1,8 @@
 // The font image: 16 x 16 cells in code page 1254 order, white anti-aliased glyphs on
-// black. Each glyph starts at its cell's left edge and stays within 9/16 of the cell's
-// width, because the game's pen advances 9 of 16 units per character.
+// black. Each glyph stays within 9/16 of the cell's width from its left edge, because the
+// game's pen advances 9 of 16 units per character: drawn a little wider than the face's
+// own shapes, so that text fills its advance, and centred in it, so that the first letter
+// of a text clears the edge of the box it stands in.
 #include "font.h"
 
 #include <ft2build.h>
@@ -18,6 +20,7 @@ namespace {
 constexpr int CELL = 32;
 constexpr int MARGIN = 1;                   // black border inside every cell: no bleeding
 constexpr int MAX_INK = CELL * 9 / 16 - 1;  // rightmost ink column (exclusive) from the cell edge
+constexpr int INK_FROM = MARGIN + 1;        // leftmost ink column: a gap before each glyph
 
 bool printable(int code) {
     if (code < 0x20 || code == 0x7F) return false;
@@ -62,24 +65,22 @@ bool makeFontImage(const char* fontPath, const char* fallbackPath, Image& out, s
     }
     if (fallbackPath && FT_New_Face(f.lib, fallbackPath, 0, &f.fallback) != 0) f.fallback = nullptr;
 
-    // The largest size at which every glyph fits its cell: ink from the baseline up and
-    // down inside the margins, and no wider than the pen advance.
+    // The largest size at which every glyph fits its cell from the baseline up and down
+    // inside the margins. Each glyph is then drawn a fifth wider than the face has it, or
+    // as wide as stays within the pen advance (the few widest signs).
     int size = 27, baseline = 0;
     for (; size >= 12; --size) {
         FT_Set_Pixel_Sizes(f.main, 0, size);
         if (f.fallback) FT_Set_Pixel_Sizes(f.fallback, 0, size);
-        int above = 0, below = 0, right = 0;
+        int above = 0, below = 0;
         for (int code = 0; code < 256; ++code) {
             if (!printable(code)) continue;
             FT_Face face = renderGlyph(f, cp1254::toUnicode[code] ? cp1254::toUnicode[code] : code);
-            if (!face) continue;
-            const FT_GlyphSlot g = face->glyph;
-            if (g->bitmap.rows == 0) continue;
-            above = std::max(above, g->bitmap_top);
-            below = std::max(below, int(g->bitmap.rows) - g->bitmap_top);
-            right = std::max(right, std::max(0, g->bitmap_left) + int(g->bitmap.width));
+            if (!face || face->glyph->bitmap.rows == 0) continue;
+            above = std::max(above, face->glyph->bitmap_top);
+            below = std::max(below, int(face->glyph->bitmap.rows) - face->glyph->bitmap_top);
         }
-        if (above + below <= CELL - 2 * MARGIN && MARGIN + right <= MAX_INK) {
+        if (above + below <= CELL - 2 * MARGIN) {
             baseline = MARGIN + above + (CELL - 2 * MARGIN - above - below) / 2;
             std::printf("  font: DejaVu at %d pixels, baseline %d\n", size, baseline);
             break;
@@ -89,16 +90,28 @@ bool makeFontImage(const char* fontPath, const char* fallbackPath, Image& out, s
         error = "font does not fit the cells";
         return false;
     }
+    // The glyph of c at the widest drawing that fits the advance.
+    auto fitted = [&](char32_t c) -> FT_Face {
+        for (int width = size * 6 / 5; width >= size / 2; --width) {
+            FT_Set_Pixel_Sizes(f.main, width, size);
+            if (f.fallback) FT_Set_Pixel_Sizes(f.fallback, width, size);
+            FT_Face face = renderGlyph(f, c);
+            if (!face) return nullptr;
+            if (INK_FROM + int(face->glyph->bitmap.width) <= MAX_INK) return face;
+        }
+        return nullptr;
+    };
 
     out = Image(16 * CELL, 16 * CELL);
     for (int code = 0; code < 256; ++code) {
         if (!printable(code)) continue;
         char32_t c = cp1254::toUnicode[code] ? cp1254::toUnicode[code] : char32_t(code);
-        FT_Face face = renderGlyph(f, c);
+        FT_Face face = fitted(c);
         if (!face) continue;
         const FT_GlyphSlot g = face->glyph;
         const int cellX = (code % 16) * CELL, cellY = (code / 16) * CELL;
-        const int left = MARGIN + std::max(0, g->bitmap_left);
+        // Centred in the advance, like a typewriter's letters.
+        const int left = INK_FROM + (MAX_INK - INK_FROM - int(g->bitmap.width)) / 2;
         const int top = baseline - g->bitmap_top;
         for (unsigned row = 0; row < g->bitmap.rows; ++row)
             for (unsigned col = 0; col < g->bitmap.width; ++col) {

@@ -1,5 +1,6 @@
 #include "geometry.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -177,6 +178,24 @@ void MeshBuilder::append(const MeshBuilder& other, const Placement& where) {
             v.n = where.turn(v.n);
             groups.back().push_back(v);
         }
+}
+
+void MeshBuilder::sortNearFirst(Vec3 eye) {
+    for (auto& g : groups) {
+        struct Face {
+            float d;
+            Vertex v[3];
+        };
+        std::vector<Face> faces;
+        for (size_t i = 0; i + 2 < g.size(); i += 3) {
+            Vec3 c = (g[i].p + g[i + 1].p + g[i + 2].p) * (1.0f / 3);
+            faces.push_back({length(c - eye), {g[i], g[i + 1], g[i + 2]}});
+        }
+        std::stable_sort(faces.begin(), faces.end(),
+                         [](const Face& a, const Face& b) { return a.d < b.d; });
+        g.clear();
+        for (const Face& f : faces) g.insert(g.end(), f.v, f.v + 3);
+    }
 }
 
 size_t MeshBuilder::triangleCount() const {

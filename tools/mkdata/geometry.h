@@ -87,6 +87,9 @@ public:
                float sOffset = 0);
 
     void append(const MeshBuilder& other, const Placement& where);
+    // Orders each group's triangles by the distance of their centres from `eye`, nearest
+    // first: a software renderer then rejects more of the hidden ones before shading them.
+    void sortNearFirst(Vec3 eye);
     size_t triangleCount() const;
 };
 

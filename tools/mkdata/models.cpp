@@ -2,6 +2,8 @@
 // ball has radius 10 and rests with its centre at y = 8, so the cloth lies at y = -2).
 #include "models.h"
 
+#include "atlas.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -14,16 +16,22 @@ namespace {
 // table x -175..165 and z -95..90.
 constexpr float NOSE_XLO = -185, NOSE_XHI = 175, NOSE_ZLO = -100, NOSE_ZHI = 105;
 constexpr float CLOTH_Y = -2;
-constexpr float FLOOR_Y = -110;
 constexpr float CUSHION_BACK = 14;  // rubber depth behind the nose
+constexpr float CUSHION_BASE = 6;   // where the rubber's undercut face meets the bed
 constexpr float RAIL_OUT = 38;      // outer face of the wooden frame
 constexpr float RAIL_TOP = 12;
-constexpr float FRAME_BOTTOM = -24;
+constexpr float PLINTH_OUT = RAIL_OUT - 3;  // the cabinet's foot on the floor
+constexpr float GROOVE_WIDTH = 1.5f, GROOVE_DEPTH = 2.5f;  // between cushion and rail
+
+// Where the first free-play view stands (distance 400, height 50, pitch 30, yaw 0): faces
+// are stored nearest to it first.
+constexpr Vec3 DEFAULT_EYE{0, 243.3f, 321.4f};
 
 // Texture atlas places (see textures.cpp).
 constexpr float WOOD_T0 = 0.09f;   // masa.jpg: wood rows start here (t up to 0.98)
 constexpr float PEARL_T = 0.031f;  // masa.jpg: the light inlay stripe along the bottom edge
 constexpr float PEARL_S = 0.5f;
+constexpr float DARK_LINE_T = 0.068f;  // masa.jpg: the dark line above the inlay
 
 // A profile swept around the playing area, measured outward from the cushion noses.
 void sweepAroundTable(MeshBuilder& m, const std::vector<ProfilePoint>& profile, float k,
@@ -35,57 +43,82 @@ void sweepAroundTable(MeshBuilder& m, const std::vector<ProfilePoint>& profile, 
 
 MeshBuilder makeCloth() {
     MeshBuilder m;
-    // Bed: a grid at the cloth height reaching under the cushions.
-    const float x0 = NOSE_XLO - CUSHION_BACK, x1 = NOSE_XHI + CUSHION_BACK;
-    const float z0 = NOSE_ZLO - CUSHION_BACK, z1 = NOSE_ZHI + CUSHION_BACK;
+    // Bed: a grid at the cloth height reaching under the cushions, with the whole bed once
+    // on mavi.jpg (its lamps' light baked in: the lights of the scene follow the camera).
     // The lights are far above the cloth, so its lighting varies slowly: a coarse grid
     // shows the same shading, and large triangles rasterize with fewer partial blocks.
+    // The bed ends just under the cushions' bases: beyond, the rubber hides it from every
+    // camera (the picture still spans the whole bed, see atlas.h).
     const int nx = 6, nz = 4;
-    // One felt tile per 192 units keeps the texture magnified on screen in the usual
-    // views (cheaper than a trilinear lookup); the picture carries the finer grain.
-    const float k = 1.0f / 192;
+    const float reach = CUSHION_BASE + 0.5f;
+    const float x0 = NOSE_XLO - reach, x1 = NOSE_XHI + reach, z0 = NOSE_ZLO - reach, z1 = NOSE_ZHI + reach;
+    auto bedS = [](float x) { return BED_S0 + (x - BED_X0) / (BED_X1 - BED_X0) * (BED_S1 - BED_S0); };
+    auto bedT = [](float z) { return BED_T0 + (z - BED_Z0) / (BED_Z1 - BED_Z0) * (BED_T1 - BED_T0); };
     for (int i = 0; i < nx; ++i)
         for (int j = 0; j < nz; ++j) {
             float xa = x0 + (x1 - x0) * i / nx, xb = x0 + (x1 - x0) * (i + 1) / nx;
             float za = z0 + (z1 - z0) * j / nz, zb = z0 + (z1 - z0) * (j + 1) / nz;
             m.flatQuad({xa, CLOTH_Y, za}, {xb, CLOTH_Y, za}, {xb, CLOTH_Y, zb}, {xa, CLOTH_Y, zb},
-                       {0, 1, 0}, xa * k, za * k, xb * k, zb * k);
+                       {0, 1, 0}, bedS(xa), bedT(za), bedS(xb), bedT(zb));
         }
-    // Cushion rubber, cloth covered: nose line at its innermost point, at the height of a
-    // ball's centre, undercut below and rounded into the flat top.
+    // Cushion rubber, cloth covered: its back wall in the groove at the rail, the flat top,
+    // rounded into the nose at the height of a ball's centre, undercut below to the bed.
+    // Each point's t is its row in the picture's cushion strip (see makeFelt).
     std::vector<ProfilePoint> cushion = {
-        {CUSHION_BACK, RAIL_TOP}, {3.5f, RAIL_TOP}, {1.6f, 11.6f}, {0.5f, 10.3f},
-        {0.0f, 8.0f},             {1.2f, 6.0f},     {6.0f, CLOTH_Y}};
-    sweepAroundTable(m, cushion, k, 0.0f, 4);
+        {CUSHION_BACK, RAIL_TOP - GROOVE_DEPTH, 0.006f}, {CUSHION_BACK, RAIL_TOP, 0.016f},
+        {3.5f, RAIL_TOP, 0.045f}, {1.6f, 11.6f, 0.058f}, {0.5f, 10.3f, 0.068f},
+        {0.0f, 8.0f, 0.080f},     {1.2f, 6.0f, 0.092f},  {CUSHION_BASE, CLOTH_Y, 0.119f}};
+    sweepAroundTable(m, cushion, 1.0f / 256, 0.0f, 4);
+    m.sortNearFirst(DEFAULT_EYE);
     return m;
 }
 
 MeshBuilder makeFrame() {
     MeshBuilder m;
-    const float k = 1.0f / 170;
+    // The body stands on the floor as one cabinet: a plinth, recessed panels, a moulded
+    // apron under the rail. Closed to the floor, nothing under the table can be seen, so
+    // the bed has no underside and the floor no patch under it. The rail's inner edge
+    // drops into a dark groove along the cushion's back.
+    const float k = 1.0f / 200;
+    const float dark = DARK_LINE_T;
     std::vector<ProfilePoint> rail = {
-        {CUSHION_BACK + 2, FRAME_BOTTOM}, {RAIL_OUT - 8, FRAME_BOTTOM}, {RAIL_OUT, FRAME_BOTTOM + 4},
-        {RAIL_OUT, 8.5f},                 {RAIL_OUT - 0.6f, 10.8f},      {RAIL_OUT - 2.2f, RAIL_TOP},
-        {CUSHION_BACK, RAIL_TOP}};
+        {PLINTH_OUT, FLOOR_Y - 1},         {PLINTH_OUT, FLOOR_Y + 9},
+        {PLINTH_OUT - 2, FLOOR_Y + 12},    {RAIL_OUT - 7, FLOOR_Y + 12},
+        {RAIL_OUT - 7, -40},               {RAIL_OUT - 4, -38},
+        {RAIL_OUT - 3, -35},               {RAIL_OUT - 3, -27},
+        {RAIL_OUT - 1.5f, -24},            {RAIL_OUT - 0.5f, -19},
+        {RAIL_OUT, -14},                   {RAIL_OUT, 8.5f},
+        {RAIL_OUT - 0.6f, 10.8f},          {RAIL_OUT - 2.2f, RAIL_TOP},
+        {CUSHION_BACK + GROOVE_WIDTH, RAIL_TOP}, {CUSHION_BACK + GROOVE_WIDTH, RAIL_TOP, dark},
+        {CUSHION_BACK + GROOVE_WIDTH, RAIL_TOP - GROOVE_DEPTH, dark},
+        {CUSHION_BACK, RAIL_TOP - GROOVE_DEPTH, dark}};
     // Four pieces a side light the rail as evenly as more; fewer thin slivers to fill.
     sweepAroundTable(m, rail, k, WOOD_T0, 4);
-    // Underside of the bed.
-    const float ux0 = NOSE_XLO - CUSHION_BACK - 2, ux1 = NOSE_XHI + CUSHION_BACK + 2;
-    const float uz0 = NOSE_ZLO - CUSHION_BACK - 2, uz1 = NOSE_ZHI + CUSHION_BACK + 2;
-    m.flatQuad({ux0, FRAME_BOTTOM, uz0}, {ux1, FRAME_BOTTOM, uz0}, {ux1, FRAME_BOTTOM, uz1},
-               {ux0, FRAME_BOTTOM, uz1}, {0, -1, 0}, 0.1f, WOOD_T0 + 0.05f, 0.9f, 0.9f);
 
     // Diamonds: seven along each long rail, three along each short rail, inlaid in the
-    // middle of the rail top.
-    const float mid = (CUSHION_BACK + RAIL_OUT) * 0.5f;
+    // middle of the rail top: oval pearl in a dark border.
+    const float mid = (CUSHION_BACK + GROOVE_WIDTH + RAIL_OUT - 2.2f) * 0.5f;
     const float y = RAIL_TOP + 0.05f;
+    const int segments = 10;
     auto diamond = [&](float cx, float cz, bool alongX) {
-        float l = 2.6f, w = 1.5f;
-        Vec3 a{cx - (alongX ? l : w), y, cz}, b{cx, y, cz - (alongX ? w : l)},
-            c{cx + (alongX ? l : w), y, cz}, d{cx, y, cz + (alongX ? w : l)};
-        const float ds = 0.004f;
-        m.quad({a, {0, 1, 0}, PEARL_S - ds, PEARL_T}, {b, {0, 1, 0}, PEARL_S, PEARL_T - 0.004f},
-               {c, {0, 1, 0}, PEARL_S + ds, PEARL_T}, {d, {0, 1, 0}, PEARL_S, PEARL_T + 0.004f});
+        // A point of the ellipse with half axes l (along the rail) and w; the pearl's points
+        // spread a little over the inlay stripe, the border's all take the dark line.
+        auto at = [&](float l, float w, int i, bool pearl) {
+            float a = 2 * PI * i / segments;
+            float u = l * std::cos(a), v = w * std::sin(a);
+            Vertex p;
+            p.p = alongX ? Vec3{cx + u, y, cz + v} : Vec3{cx + v, y, cz + u};
+            p.n = {0, 1, 0};
+            p.s = pearl ? PEARL_S + 0.004f * std::cos(a) : PEARL_S;
+            p.t = pearl ? PEARL_T : dark;
+            return p;
+        };
+        Vertex centre{{cx, y, cz}, {0, 1, 0}, PEARL_S, PEARL_T};
+        for (int i = 0; i < segments; ++i) {
+            m.tri(centre, at(2.3f, 1.25f, i, true), at(2.3f, 1.25f, i + 1, true));
+            m.quad(at(2.3f, 1.25f, i, false), at(3.0f, 1.85f, i, false), at(3.0f, 1.85f, i + 1, false),
+                   at(2.3f, 1.25f, i + 1, false));
+        }
     };
     for (int i = 1; i < 8; ++i) {
         float x = NOSE_XLO + (NOSE_XHI - NOSE_XLO) * i / 8;
@@ -97,18 +130,7 @@ MeshBuilder makeFrame() {
         diamond(NOSE_XLO - mid, z, false);
         diamond(NOSE_XHI + mid, z, false);
     }
-
-    // Six turned legs under the frame.
-    // Mostly hidden under the frame, so kept light on triangles.
-    std::vector<ProfilePoint> leg = {
-        {0, FLOOR_Y},   {8.5f, FLOOR_Y}, {8.5f, -106}, {5.8f, -98},  {6.2f, -86},
-        {11.3f, -64},   {10.4f, -51},    {7.4f, -44},  {10.0f, -37}, {10.0f, -30},
-        {8.0f, FRAME_BOTTOM - 0.5f},     {0, FRAME_BOTTOM - 0.5f}};
-    const float lx[3] = {NOSE_XLO - 24, (NOSE_XLO + NOSE_XHI) * 0.5f, NOSE_XHI + 24};
-    const float lz[2] = {NOSE_ZLO - 24, NOSE_ZHI + 24};
-    for (float x : lx)
-        for (float z : lz)
-            m.lathe(leg, 10, {x, 0, z}, {0, 1, 0}, true, 0.5f, 1.0f / 150, WOOD_T0 + 0.05f);
+    m.sortNearFirst(DEFAULT_EYE);
     return m;
 }
 
@@ -229,7 +251,7 @@ MeshBuilder makeCueBack() {
 namespace {
 
 constexpr float RACK_LEAN = 0.07f;  // radians back towards the wall
-const Placement RACKS[2] = {{0, {0, 0, -572}}, {-PI / 2, {572, 0, 0}}};
+const Placement RACKS[2] = {{0, {0, 0, -546}}, {-PI / 2, {546, 0, 0}}};  // against the walls
 
 }  // namespace
 
@@ -259,9 +281,9 @@ MeshBuilder makeRack() {
     // Dark wood from the sleeve band of bas.jpg (s 0.68..0.94), grain along s.
     MeshBuilder one;
     const float k = 0.26f / 130;
-    auto board = [&](Vec3 lo, Vec3 hi) {
+    auto board = [&](Vec3 lo, Vec3 hi, const char* faces = "xXyYzZ") {
         MeshBuilder b;
-        b.box(lo, hi, k, "xXyYzZ", 0);
+        b.box(lo, hi, k, faces, 0);
         for (auto& v : b.groups.back()) {
             v.s = 0.68f + std::fmod(std::fabs(v.s), 0.26f);
             v.t = std::fmod(std::fabs(v.t) * 4, 1.0f);
@@ -269,11 +291,12 @@ MeshBuilder makeRack() {
         one.append(b, {});
     };
     // Base with the butt rest, two posts leaning with the cues, a top bar with the slots.
-    board({-58, FLOOR_Y, -18}, {58, FLOOR_Y + 7, 12});
-    board({-58, FLOOR_Y + 7, -18}, {-52, FLOOR_Y + 214, -12});
-    board({52, FLOOR_Y + 7, -18}, {58, FLOOR_Y + 214, -12});
+    // Without the faces no camera sees: on the floor, toward the wall, under the top board.
+    board({-58, FLOOR_Y, -18}, {58, FLOOR_Y + 7, 12}, "xXYZ");
+    board({-58, FLOOR_Y + 7, -18}, {-52, FLOOR_Y + 214, -12}, "xXzZ");
+    board({52, FLOOR_Y + 7, -18}, {58, FLOOR_Y + 214, -12}, "xXzZ");
     board({-58, FLOOR_Y + 186, -20}, {58, FLOOR_Y + 196, -10});
-    board({-58, FLOOR_Y + 80, -20}, {58, FLOOR_Y + 86, -14});
+    board({-58, FLOOR_Y + 80, -20}, {58, FLOOR_Y + 86, -14}, "xXYZ");
     board({-62, FLOOR_Y + 214, -22}, {62, FLOOR_Y + 219, -8});
     MeshBuilder m;
     for (const auto& where : RACKS) m.append(one, where);
@@ -292,7 +315,8 @@ MeshBuilder makeLamp() {
     for (auto& v : bar.groups.back()) v.t = WOOD_T0 + std::fmod(std::fabs(v.t - WOOD_T0), 0.85f);
     m.append(bar, {});
     // Three shades in the inlay's cream colour, inside and out, and a bulb disc.
-    std::vector<ProfilePoint> outer = {{1.5f, barY - 4}, {5.0f, barY - 6}, {7.5f, barY - 10},
+    // They start a little below the bar, which hides their tops from every camera.
+    std::vector<ProfilePoint> outer = {{5.0f, barY - 6}, {7.5f, barY - 10},
                                        {12.5f, barY - 18}, {16.0f, barY - 23}, {16.5f, barY - 24}};
     for (float x : {-78.0f, 0.0f, 78.0f}) {
         // Outside: walked from the top down with the outside on the right.
@@ -310,43 +334,110 @@ MeshBuilder makeLamp() {
             p.a = std::max(0.0f, p.a - 0.5f);
         }
         m.lathe(in, 16, {x, 0, 0}, {0, -1, 0}, true, 0.3f, 1, 0, false, PEARL_S - 0.15f);
-        // Bulb disc facing down.
-        std::vector<ProfilePoint> bulb = {{7, -(barY - 13), PEARL_T}, {0, -(barY - 13), PEARL_T}};
-        m.lathe(bulb, 16, {x, 0, 0}, {0, -1, 0}, false, 0.3f, 1, 0, false, PEARL_S - 0.15f);
+        // A bulb hanging in the shade, seen from below.
+        std::vector<ProfilePoint> bulb = {{3.2f, -(barY - 11), PEARL_T},
+                                          {4.6f, -(barY - 14), PEARL_T}, {3.8f, -(barY - 17.5f), PEARL_T},
+                                          {0, -(barY - 19), PEARL_T}};
+        m.lathe(bulb, 10, {x, 0, 0}, {0, -1, 0}, true, 0.3f, 1, 0, false, PEARL_S - 0.15f);
     }
     return m;
 }
 
+namespace {
+
+// A convex polygon in the floor's plane (x, z) cut by the half plane dot(p, n) <= d.
+std::vector<std::array<float, 2>> clip(const std::vector<std::array<float, 2>>& poly, float nx,
+                                       float nz, float d) {
+    std::vector<std::array<float, 2>> out;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        auto a = poly[i], b = poly[(i + 1) % poly.size()];
+        float da = a[0] * nx + a[1] * nz - d, db = b[0] * nx + b[1] * nz - d;
+        if (da <= 0) out.push_back(a);
+        if ((da < 0) != (db < 0) && da != db) {
+            float f = da / (da - db);
+            out.push_back({a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f});
+        }
+    }
+    return out;
+}
+
+std::vector<float> breaks(float lo, float hi, float tile, std::initializer_list<float> extra) {
+    std::vector<float> v(extra);
+    for (float x = std::ceil(lo / tile) * tile; x < hi; x += tile) v.push_back(x);
+    v.push_back(lo);
+    v.push_back(hi);
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return v;
+}
+
+}  // namespace
+
 MeshBuilder makeFloor() {
+    // Boards from the cabinet's foot to the walls, and the panelled walls: both from
+    // yer.jpg's atlas (see atlas.h). Each floor cell lies within one tile of the boards'
+    // picture; under the cabinet there is no floor, as nothing can see it.
     MeshBuilder m;
-    const float r = 600;
-    // Three rings light the boards as smoothly as more: the lights are far above them.
-    const int segs = 48, rings = 3;
-    const float k = 1.0f / 160;
-    auto at = [&](int i, int j) {
-        float a = 2 * PI * i / segs, rr = r * j / rings;
-        Vertex v;
-        v.p = {rr * std::cos(a), FLOOR_Y, rr * std::sin(a)};
-        v.n = {0, 1, 0};
-        v.s = v.p.x * k;
-        v.t = v.p.z * k;
-        return v;
-    };
-    for (int j = 0; j < rings; ++j)
-        for (int i = 0; i < segs; ++i) m.quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+    const float corner = WALL_APOTHEM / std::cos(PI / WALL_SIDES);
+    // The hole stays a unit inside the cabinet's foot, which reaches a unit below the floor.
+    const float hx0 = NOSE_XLO - PLINTH_OUT + 1, hx1 = NOSE_XHI + PLINTH_OUT - 1;
+    const float hz0 = NOSE_ZLO - PLINTH_OUT + 1, hz1 = NOSE_ZHI + PLINTH_OUT - 1;
+    const auto xs = breaks(-corner, corner, FLOOR_TILE_X, {hx0, hx1});
+    const auto zs = breaks(-corner, corner, FLOOR_TILE_Z, {hz0, hz1});
+    const float insetS = 1.0f / YER_W, insetT = 1.0f / YER_H;
+    for (size_t i = 0; i + 1 < xs.size(); ++i)
+        for (size_t j = 0; j + 1 < zs.size(); ++j) {
+            float xa = xs[i], xb = xs[i + 1], za = zs[j], zb = zs[j + 1];
+            float cx = (xa + xb) / 2, cz = (za + zb) / 2;
+            if (cx > hx0 && cx < hx1 && cz > hz0 && cz < hz1) continue;
+            std::vector<std::array<float, 2>> poly = {{xa, za}, {xb, za}, {xb, zb}, {xa, zb}};
+            for (int s = 0; s < WALL_SIDES && poly.size() >= 3; ++s) {
+                float a = 2 * PI * s / WALL_SIDES;
+                poly = clip(poly, std::cos(a), std::sin(a), WALL_APOTHEM);
+            }
+            if (poly.size() < 3) continue;
+            const float tx = std::floor(cx / FLOOR_TILE_X) * FLOOR_TILE_X;
+            const float tz = std::floor(cz / FLOOR_TILE_Z) * FLOOR_TILE_Z;
+            auto vertex = [&](const std::array<float, 2>& q) {
+                Vertex v;
+                v.p = {q[0], FLOOR_Y, q[1]};
+                v.n = {0, 1, 0};
+                v.s = insetS + (q[0] - tx) / FLOOR_TILE_X * (FLOOR_S1 - 2 * insetS);
+                v.t = insetT + (q[1] - tz) / FLOOR_TILE_Z * (1 - 2 * insetT);
+                return v;
+            };
+            for (size_t k = 1; k + 1 < poly.size(); ++k)
+                m.tri(vertex(poly[0]), vertex(poly[k]), vertex(poly[k + 1]));
+        }
+    // The walls: each side in sections of the wall strip, facing in.
+    const float half = WALL_APOTHEM * std::tan(PI / WALL_SIDES);
+    for (int s = 0; s < WALL_SIDES; ++s) {
+        float a = 2 * PI * s / WALL_SIDES;
+        Vec3 out{std::cos(a), 0, std::sin(a)}, along{-std::sin(a), 0, std::cos(a)};
+        Vec3 centre = out * WALL_APOTHEM;
+        for (int k = 0; k < WALL_SECTIONS; ++k) {
+            float u0 = -half + 2 * half * k / WALL_SECTIONS, u1 = -half + 2 * half * (k + 1) / WALL_SECTIONS;
+            Vec3 a0 = centre + along * u0, a1 = centre + along * u1;
+            const float s0 = FLOOR_S1 + insetS, s1 = 1 - insetS;
+            m.flatQuad(a0 + Vec3{0, FLOOR_Y, 0}, a1 + Vec3{0, FLOOR_Y, 0}, a1 + Vec3{0, WALL_TOP, 0},
+                       a0 + Vec3{0, WALL_TOP, 0}, out * -1, s0, insetT, s1, 1 - insetT);
+        }
+    }
+    m.sortNearFirst(DEFAULT_EYE);
     return m;
 }
 
 MeshBuilder makeRoom() {
-    // Twelve panelled walls and a faceted roof, seen from inside. Drawn sphere-mapped at
-    // full size and again at 0.8 size: even the smaller copy stays outside every camera
-    // position (up to about 540 out and 560 up), and the larger one inside the far plane.
+    // The roof above the walls, seen from inside, and the top of its own walls: drawn
+    // sphere-mapped at full size and again at 0.8 size, it shows only above the floor mesh's
+    // walls, as a ceiling. Even the smaller copy stays outside every camera position (up to
+    // about 540 out and 560 up), and the larger one inside the far plane. Its bottom ring
+    // lies below every line of sight over the walls' top at both sizes.
     MeshBuilder m;
     const int sides = 12;
     const float apothem = 760, radius = apothem / std::cos(PI / sides);
-    // (radius scale, height) rings from the room's bottom to the apex.
-    const float ring[][2] = {{1, -260}, {1, -20}, {1, 230}, {1, 480}, {0.72f, 650}, {0.42f, 790},
-                             {0, 900}};
+    // (radius scale, height) rings from the room's visible bottom to the apex.
+    const float ring[][2] = {{1, 180}, {1, 480}, {0.72f, 650}, {0.42f, 790}, {0, 900}};
     const int n = sizeof(ring) / sizeof(ring[0]);
     auto corner = [&](int i, int j) {
         float a = 2 * PI * (i + 0.5f) / sides;
@@ -360,18 +451,6 @@ MeshBuilder makeRoom() {
             if (dot(inward, mid) > 0) inward = inward * -1;
             m.flatQuad(a, b, c, d, inward, 0, ring[j][1] / 1000, 1, ring[j + 1][1] / 1000);
         }
-    // Bottom, below the floor, so nothing shows under the floor's edge. Only the ring that
-    // the floor does not cover: every camera is above the floor, so a line from it to a
-    // point of the bottom right under the floor (at either size) meets the floor first.
-    // The ring's inner edge stays inside the floor's polygon (inradius 598.7).
-    const float inner = 590.0f / radius;  // of the way from the centre to a corner
-    for (int i = 0; i < sides; ++i) {
-        Vec3 a = corner(i, 0), b = corner(i + 1, 0), c{0, ring[0][1], 0};
-        Vec3 ai = c + (a - c) * inner, bi = c + (b - c) * inner;
-        const float ti = 1 - inner;  // t runs from the corners (0) to the centre (1)
-        m.quad({a, {0, 1, 0}, 0, 0}, {b, {0, 1, 0}, 1, 0},
-               {bi, {0, 1, 0}, 0.5f + 0.5f * inner, ti}, {ai, {0, 1, 0}, 0.5f - 0.5f * inner, ti});
-    }
     return m;
 }
 

@@ -2,6 +2,8 @@
 // shows at texture coordinate t = 1.
 #include "textures.h"
 
+#include "atlas.h"
+
 #include <cmath>
 
 namespace mkdata {
@@ -9,12 +11,13 @@ namespace mkdata {
 namespace {
 
 float frac(float v) { return v - std::floor(v); }
+float lerp(float a, float b, float f) { return a + (b - a) * f; }
 
 // Long-grained wood along u; tiles in u and v over 0..1 (rings is a whole number). Thin
 // dark growth lines, gently wavering, over fine fibres; 0 light .. 1 dark.
-float grain(float u, float v, uint32_t seed, int rings) {
+float grain(float u, float v, uint32_t seed, int rings, float waver = 1.1f) {
     float warp = tileFbm(u * 2, v * 3, 2, 3, 4, seed) - 0.5f;
-    float r = v * rings + warp * 1.1f;
+    float r = v * rings + warp * waver;
     float line = std::pow(0.5f + 0.5f * std::sin(2 * PI * r), 5.0f);
     float band = 0.5f + 0.5f * std::sin(2 * PI * (v * rings * 0.5f + warp * 0.6f));
     float fibre = tileNoise(u * 12, v * 420, 12, 420, seed + 7);
@@ -34,33 +37,76 @@ Image makeTableWood() {
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
-            Rgb c = mix(light, dark, grain(u, v, 11, 7));
+            // Straight, close grain under lacquer: little waver, no blotches.
+            Rgb c = mix(light, dark, grain(u, v, 11, 14, 0.3f));
             float figure = tileFbm(u * 3, v * 2, 3, 2, 3, 5);
-            c = c * (0.9f + 0.2f * figure);
+            c = c * (0.97f + 0.06f * figure);
             if (y >= n - stripe) {
                 float shimmer = tileFbm(u * 4, v * 4, 4, 4, 2, 9);
                 c = Rgb{0.95f, 0.91f, 0.82f} + Rgb{-0.03f, 0.01f, 0.04f} * shimmer;
-            } else if (y >= n - stripe - 2) {
-                c = c * 0.45f;  // dark line above the inlay
+            } else if (y >= n - stripe - 6) {
+                c = c * 0.3f;  // dark line above the inlay: diamonds' borders, the groove
             }
             img.at(x, y) = c;
         }
     return img;
 }
 
+namespace {
+
+// The light that reaches the bed from the lamp's three shaded bulbs: a pool under each,
+// 1 in the middle of the table, falling off toward the cushions and the corners.
+float lampPool(float x, float z) {
+    float sum = 0;
+    for (float lx : LAMP_X) {
+        float dx = (x - lx) / 150, dz = z / 105;
+        sum += std::exp(-(dx * dx + dz * dz));
+    }
+    return sum / 2.3f;
+}
+
+// The cushion's shadow on the bed: from its base (6 units outward of the nose line) to a
+// few units inward, where the nose's overhang lets the lamps' light back in.
+float cushionShadow(float x, float z) {
+    const float noses[4] = {x + 185, 175 - x, z + 100, 105 - z};  // inward of each nose line
+    float shade = 1;
+    for (float in : noses) shade *= 0.55f + 0.45f * smoothstep(-6, 7, in);
+    return shade;
+}
+
+// Light across the cushion's profile at strip position t (see the cushion's profile in
+// makeCloth): the groove dark, the top lit, the nose brightest, the undercut face shaded.
+float cushionLight(float t) {
+    if (t < 0.012f) return 0.22f;
+    if (t < 0.045f) return lerp(0.5f, 0.92f, smoothstep(0.012f, 0.022f, t));
+    if (t < 0.080f) return 0.92f + 0.26f * std::exp(-std::pow((t - 0.068f) / 0.008f, 2.0f));
+    return lerp(0.78f, 0.46f, smoothstep(0.080f, 0.119f, t));
+}
+
+}  // namespace
+
 Image makeFelt() {
-    const int n = 256;
-    Image img(n, n);
-    const Rgb base{0.10f, 0.27f, 0.62f};
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
-            // One tile spans 192 table units (see the cloth model).
-            float felt = tileFbm(u * 64, v * 64, 64, 64, 3, 21);
-            float broad = tileFbm(u * 8, v * 8, 8, 8, 2, 23);
+    // mavi.jpg: the whole bed once, then the cushions' strip (atlas.h). About 1.3 texels a
+    // unit across the bed, as the tiled felt had; the bed is seen foreshortened along z.
+    Image img(FELT_W, FELT_H);
+    const Rgb base{0.11f, 0.30f, 0.68f};
+    for (int y = 0; y < FELT_H; ++y)
+        for (int x = 0; x < FELT_W; ++x) {
+            float u = (x + 0.5f) / FELT_W, v = (y + 0.5f) / FELT_H;
+            float felt = tileFbm(u * 128, v * 64, 128, 64, 3, 21);
+            float broad = tileFbm(u * 16, v * 8, 16, 8, 2, 23);
             float weave = 0.5f + 0.25f * std::sin(x * PI) * std::sin(y * PI * 0.5f);
-            float k = 0.86f + 0.16f * felt + 0.06f * broad + 0.03f * weave;
-            img.at(x, y) = base * k;
+            float k = 0.88f + 0.14f * felt + 0.05f * broad + 0.03f * weave;
+            float t = 1 - v;
+            float light;
+            if (t < CUSHION_STRIP_T) {
+                light = cushionLight(t);
+            } else {
+                float wx = BED_X0 + (u - BED_S0) / (BED_S1 - BED_S0) * (BED_X1 - BED_X0);
+                float wz = BED_Z0 + (t - BED_T0) / (BED_T1 - BED_T0) * (BED_Z1 - BED_Z0);
+                light = (0.62f + 0.5f * lampPool(wx, wz)) * cushionShadow(wx, wz);
+            }
+            img.at(x, y) = base * (k * light);
         }
     return img;
 }
@@ -168,40 +214,87 @@ Image makeRedBall() {
     return img;
 }
 
-Image makeFloorBoards() {
-    // Long oiled oak boards: sixteen rows of two boards each, joints staggered, each board
-    // a little lighter or darker than its neighbours. The picture tiles both ways.
-    const int n = 512, rows = 16;
-    const int rowH = n / rows;
-    Image img(n, n);
-    for (int y = 0; y < n; ++y) {
-        int row = y / rowH;
-        float inRow = (y % rowH + 0.5f) / rowH;
-        float shift = hash01(row, 1, 51);
-        for (int x = 0; x < n; ++x) {
-            float u = (x + 0.5f) / n;
-            float along = u * 2 + shift;
-            int board = int(std::floor(along)) % 2;
-            float w = frac(along);
-            float tone = 0.85f + 0.25f * hash01(row, board, 53);
-            float g = grain(frac(u + shift), (row + inRow) / rows, 57 + board, 48);
-            Rgb c = mix(Rgb{0.46f, 0.32f, 0.19f}, Rgb{0.31f, 0.20f, 0.12f}, g) * tone;
-            float gapY = std::min(inRow, 1 - inRow) * rowH;
-            float gapX = std::min(w, 1 - w) * n / 2;
-            float edge = smoothstep(0.0f, 1.2f, std::min(gapY, gapX));
-            img.at(x, y) = c * (0.35f + 0.65f * edge);
-        }
+namespace {
+
+// One tile of oiled oak boards, u across the boards (24 of them), v along them; joints
+// staggered, each board a little lighter or darker than its neighbours. Tiles both ways.
+Rgb floorBoards(float u, float v, int width, int height) {
+    const int boards = 24;
+    float across = u * boards;
+    int row = int(std::floor(across));
+    float inRow = frac(across);
+    float shift = hash01(row, 1, 51);
+    float along = v * 2 + shift;
+    int board = int(std::floor(along)) % 2;
+    float w = frac(along);
+    float tone = 0.85f + 0.25f * hash01(row, board, 53);
+    float g = grain(frac(v + shift), frac(u), 57 + board, boards * 3);
+    Rgb c = mix(Rgb{0.46f, 0.32f, 0.19f}, Rgb{0.31f, 0.20f, 0.12f}, g) * tone;
+    float gapAcross = std::min(inRow, 1 - inRow) * width / boards;
+    float gapAlong = std::min(w, 1 - w) * height / 2;
+    float edge = smoothstep(0.0f, 1.2f, std::min(gapAcross, gapAlong));
+    return c * (0.35f + 0.65f * edge);
+}
+
+// One section of wall, u across it, h its height above the floor: a dark wainscot with a
+// raised panel, a chair rail, a framed panel of warm cloth, a cornice under the ceiling.
+// The light of the room's lamps is baked in: brighter toward the middle of the height.
+Rgb wallSection(float u, float h, uint32_t seed) {
+    const float height = WALL_TOP - FLOOR_Y;
+    const Rgb wood{0.30f, 0.15f, 0.07f}, woodDark{0.16f, 0.08f, 0.04f};
+    const Rgb cloth{0.42f, 0.30f, 0.20f};
+    float wgrain = grain(u, h / height, seed, 9);
+    Rgb woodHere = mix(wood, woodDark, wgrain * 0.7f);
+    Rgb c;
+    // Distance from the section's sides in units (a section is about 155 wide).
+    const float sectionWidth = 2 * WALL_APOTHEM * std::tan(PI / WALL_SIDES) / WALL_SECTIONS;
+    float side = std::min(u, 1 - u) * sectionWidth;
+    auto frame = [&](float d, float width) {  // a moulding: lit top edge, shaded lower edge
+        return d < 0 ? 1.0f : d < width * 0.4f ? 1.25f : d < width ? 0.7f : 1.0f;
+    };
+    if (h < 12) {  // skirting board
+        c = woodDark * (h < 1.5f ? 0.5f : 1.0f);
+    } else if (h < WAINSCOT_TOP) {
+        // Raised panel inset from the section's sides and the skirting and the rail.
+        float d = std::min({side - 10, h - 22, WAINSCOT_TOP - 10 - h});
+        c = woodHere * (d > 0 ? (d < 3 ? 1.2f : 1.0f) : 0.82f);
+        if (d > -2 && d < 0) c = c * 0.6f;  // the panel's shadowed edge
+    } else if (h < CHAIR_RAIL) {
+        c = woodHere * (h < WAINSCOT_TOP + 2 ? 0.55f : h > CHAIR_RAIL - 3 ? 1.3f : 1.05f);
+    } else if (h < CORNICE) {
+        float fabric = tileFbm(u * 16, h / height * 64, 16, 64, 3, seed + 3);
+        c = cloth * (0.9f + 0.2f * fabric);
+        // A thin gilt frame a little inside the section and below the cornice.
+        float d = std::min({side - 9, h - CHAIR_RAIL - 14, CORNICE - 18 - h});
+        if (d > -3 && d < 0) c = Rgb{0.55f, 0.42f, 0.22f} * frame(d + 3, 3);
+        else if (d > 0 && d < 2) c = c * 0.75f;
+    } else {
+        float d = h - CORNICE;
+        c = wood * (d < 4 ? 0.6f : d < 10 ? 1.2f : d < 16 ? 0.8f : 1.05f);
     }
-    // The floor is only ever seen beyond and below the table, where the texture is drawn at
-    // about half its size or smaller: its 2 x 2 average looks the same at 1024 x 768 (at
-    // worst a few levels off in the grain) and holds 1 MB less.
-    Image half(n / 2, n / 2);
-    for (int y = 0; y < n / 2; ++y)
-        for (int x = 0; x < n / 2; ++x)
-            half.at(x, y) = (img.at(2 * x, 2 * y) + img.at(2 * x + 1, 2 * y) +
-                             img.at(2 * x, 2 * y + 1) + img.at(2 * x + 1, 2 * y + 1)) *
-                            0.25f;
-    return half;
+    // The lamps light the middle of the walls; toward floor and ceiling they are darker.
+    float y = h / height;
+    float light = 0.72f + 0.38f * std::exp(-std::pow((y - 0.42f) / 0.35f, 2.0f));
+    return c * light;
+}
+
+}  // namespace
+
+Image makeFloorBoards() {
+    // yer.jpg: the floor's tile and the wall strip side by side (atlas.h).
+    Image img(YER_W, YER_H);
+    const int floorW = int(FLOOR_S1 * YER_W);
+    for (int y = 0; y < YER_H; ++y)
+        for (int x = 0; x < YER_W; ++x) {
+            float t = 1 - (y + 0.5f) / YER_H;
+            if (x < floorW) {
+                img.at(x, y) = floorBoards((x + 0.5f) / floorW, t, floorW, YER_H);
+            } else {
+                float u = (x - floorW + 0.5f) / (YER_W - floorW);
+                img.at(x, y) = wallSection(u, t * (WALL_TOP - FLOOR_Y), 81);
+            }
+        }
+    return img;
 }
 
 namespace {

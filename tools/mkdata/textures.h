@@ -7,13 +7,13 @@
 namespace mkdata {
 
 Image makeTableWood();     // masa.jpg, with a light inlay stripe along its bottom edge
-Image makeFelt();         // mavi.jpg
+Image makeFelt();          // mavi.jpg: the lit bed and the cushions' strip
 Image makeCeiling();       // tavan.jpg, an environment picture
 Image makeBallMatcap(Rgb base, float pitchDegrees);  // a glossy ball of colour base
 Image makeWhiteBall();     // beyaz.jpg
 Image makeYellowBall();    // sari.jpg
 Image makeRedBall();       // kirmizi.jpg
-Image makeFloorBoards();   // yer.jpg
+Image makeFloorBoards();   // yer.jpg: floor boards and a section of wall
 Image makeCueWoods();      // orta.jpg
 Image makeButtWoods();     // bas.jpg
 
