@@ -499,7 +499,9 @@ def progress(browser, server, native):
                 assert width == "%d%%" % pct, "the bar (%s) is not the percent (%s)" % (width, pct)
                 if not seen or seen[-1] != pct:
                     seen.append(pct)
-                    assert "%%%d" % pct in text and "%d%%" % pct in text, text
+                    # At 100 the page may already have moved on to starting the game.
+                    starting = pct == 100 and "(Starting" in text
+                    assert starting or ("%%%d" % pct in text and "%d%%" % pct in text), text
             if ready:
                 break
             time.sleep(0.1)
