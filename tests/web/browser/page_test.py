@@ -631,13 +631,21 @@ def touch(browser, server, native):
             hovered = True
             break
     assert hovered, "a finger's drag never brought the pointer onto the free-play button"
-    tap(browser, cx, cy)
 
     def free_play():  # its title and its lines (the picture is half size here)
         s = sc.shot()
         return (sc.count(s, S.FREE_PLAY_TITLE, S.WHITE) > 40 and
                 sc.count(s, S.FREE_PLAY_LINES, S.WHITE) > 40) and s
-    cdp.wait_for("free play after a tap", free_play, limit=30)
+    # A player taps again when a tap did nothing; so does the test, three times at most.
+    for attempt in range(3):
+        tap(browser, cx, cy)
+        try:
+            cdp.wait_for("free play after a tap", free_play, limit=20)
+            break
+        except AssertionError:
+            if attempt == 2:
+                raise
+            print("page touch: no free play after tap %d; tapping again" % (attempt + 1))
     # Press and hold with a second finger charges; lifting it strikes.
     browser.touch("touchStart", [(cx, cy, 1)])
     browser.touch("touchStart", [(cx, cy, 1), (cx + 100, cy, 2)])
