@@ -37,6 +37,7 @@ struct Options {
     int frames = 120;
     int warmup = 15;
     bool groups = false;
+    bool rollingGroups = false;  // the draw groups of a rolling frame (the overview) instead
     std::string only;  // run one scenario alone, for a profiler: menu, rest or rolling
     std::string dataDir = KINESIS_BUILD_DIR;
     std::vector<std::string> dataDirs;  // more than one: compared side by side
@@ -44,8 +45,9 @@ struct Options {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: bench_frame [--runs N] [--frames N] [--groups] [--only menu|rest|rolling]\n"
-                 "                   [--data DIR]...\n"
+                 "usage: bench_frame [--runs N] [--frames N] [--groups [--rolling]]\n"
+                 "                   [--only menu|rest|rolling] [--data DIR]...\n"
+                 "  --rolling: the draw groups of a frame with the balls rolling (the overview)\n"
                  "  DIR holds veri/ (default: the build directory); with two or more, each is\n"
                  "  run in a process of its own, in interleaved rounds, and shown side by side\n");
 }
@@ -67,6 +69,8 @@ bool parse(int argc, char** argv, Options& o) {
             if (!next(o.frames)) return false;
         } else if (a == "--groups") {
             o.groups = true;
+        } else if (a == "--rolling") {
+            o.rollingGroups = true;
         } else if (a == "--only" && i + 1 < argc) {
             o.only = argv[++i];
             if (o.only != "menu" && o.only != "rest" && o.only != "rolling") return false;
@@ -249,9 +253,11 @@ void profileGroups(const Options& o) {
     resetTable();
     currentMode = MODE_FREE_PLAY;
     const float spin = spinAngle;
+    const bool rollingView = o.rollingGroups;
     std::vector<Group> groups;
     groups.push_back({"clear + input poll", [] { mainWindow.beginFrame(true); }});
-    groups.push_back({"camera", [] {
+    groups.push_back({"camera", [rollingView] {
+                          if (rollingView) keepRolling();
                           mainWindow.setPerspective();
                           updateCamera();
                           glPushMatrix();
@@ -286,7 +292,7 @@ void profileGroups(const Options& o) {
     groups.push_back(balls);
     Group cue{"cue (orta + basi)", [] { drawCue(cueBall.aimAngle - 90); }};
     cue.triangles = triangleCount(meshOrta) + triangleCount(meshBasi);
-    groups.push_back(cue);
+    if (!rollingView) groups.push_back(cue);  // no cue while the cue ball rolls
     groups.push_back({"overlay", [] {
                           glPopMatrix();
                           stepBalls();
@@ -351,9 +357,9 @@ void profileGroups(const Options& o) {
     const double screen = static_cast<double>(mainWindow.width) * mainWindow.height;
     double total = 0;
     for (auto& g : groups) total += median(g.ms);
-    std::printf("\nDraw groups of one free-play frame (balls at rest), median of %d frames,\n"
+    std::printf("\nDraw groups of one free-play frame (balls %s), median of %d frames,\n"
                 "each group finished on its own; fragments = samples passed / screen pixels\n",
-                frames);
+                rollingView ? "rolling" : "at rest", frames);
     std::printf("(rasterized = fragments with the depth test passing all)\n");
     std::printf("(no-fill ms = the group with a 1x1 scissor: vertex and set-up work)\n");
     std::printf("%-40s %9s %7s %10s %10s %10s %11s\n", "group", "ms", "share", "triangles",

@@ -33,14 +33,15 @@ struct View {
     float distance, height, pitch, yaw;
 };
 
-// The first free-play view, the corners of the orbit's range and the nearest the camera
-// comes to the balls.
+// The first free-play view, the corners of the orbit's range, the nearest the camera
+// comes to the balls and the highest near camera tilted up (the lamp from below).
 constexpr View views[] = {{"view-start", 400, 50, 30, 0},
                           {"view-closeup", 150, 20, 25, 0},
                           {"view-overhead", 500, 250, 60, 0},
                           {"view-low", 500, 0, -10, 90},
                           {"view-near", 40, 0, -10, 200},
-                          {"view-high-side", 500, 250, 20, 300}};
+                          {"view-high-side", 500, 250, 20, 300},
+                          {"view-under-lamp", 40, 250, -10, 0}};
 
 bool shoot(const std::string& path) {
     bool ok = false;

@@ -89,8 +89,10 @@ function(kinesis_web_page target)
     # It also brings in the runtime's $autoResumeAudioContext and $dynCall that SDL's audio
     # needs (the usual -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE does not survive make's quoting).
     --js-library ${CMAKE_SOURCE_DIR}/src/os/web/web_page.js)
+  # The data package is written at link time: a changed picture or mesh relinks the page.
+  file(GLOB_RECURSE data_files ${KINESIS_WEB_DATA_DIR}/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-               ${CMAKE_SOURCE_DIR}/src/os/web/web_page.js)
+               ${CMAKE_SOURCE_DIR}/src/os/web/web_page.js ${data_files})
 endfunction()
 
 macro(kinesis_platform_rules)

@@ -17,11 +17,12 @@ constexpr float BED_X0 = -199, BED_X1 = 189, BED_Z0 = -114, BED_Z1 = 119;
 // The lamp's three bulbs over the table (world x; they hang at world y 287).
 constexpr float LAMP_X[3] = {-78, 0, 78};
 
-// yer.jpg, 512 x 512: the floor boards (s 0..FLOOR_S1: one tile of FLOOR_TILE_X by
+// yer.jpg, 512 x 256: the floor boards (s 0..FLOOR_S1: one tile of FLOOR_TILE_X by
 // FLOOR_TILE_Z world units, the boards running along z), and a strip of wall (s FLOOR_S1..1):
 // one section of a wall, wainscot at the bottom (t 0) to the cornice (t 1). 0.8 texels a
-// unit on the floor, 0.8 across the walls and 1.25 up them.
-constexpr int YER_W = 512, YER_H = 512;
+// unit across the boards and 0.4 along them, 0.8 across the walls and 0.6 up them: magnified
+// in most views, so drawn on llvmpipe's cheaper path.
+constexpr int YER_W = 512, YER_H = 256;
 constexpr float FLOOR_S1 = 384.0f / YER_W;
 constexpr float FLOOR_TILE_X = 480, FLOOR_TILE_Z = 640;
 

@@ -1,8 +1,7 @@
 // The font image: 16 x 16 cells in code page 1254 order, white anti-aliased glyphs on
-// black. Each glyph stays within 9/16 of the cell's width from its left edge, because the
-// game's pen advances 9 of 16 units per character: drawn a little wider than the face's
-// own shapes, so that text fills its advance, and centred in it, so that the first letter
-// of a text clears the edge of the box it stands in.
+// black. The game's pen advances 9 of 16 units per character, so each glyph keeps to a
+// window as wide as that advance less a gap: drawn a little wider than the face's own
+// shapes, so that text fills its advance, and centred in the window.
 #include "font.h"
 
 #include <ft2build.h>
@@ -19,8 +18,11 @@ namespace {
 
 constexpr int CELL = 32;
 constexpr int MARGIN = 1;                   // black border inside every cell: no bleeding
-constexpr int MAX_INK = CELL * 9 / 16 - 1;  // rightmost ink column (exclusive) from the cell edge
-constexpr int INK_FROM = MARGIN + 1;        // leftmost ink column: a gap before each glyph
+// The ink of a glyph: 15 of the advance's 18 columns, three columns in from the cell's left
+// edge, so that a text's first letter stands clear of the box edge it starts at; the gap
+// between letters stays three columns.
+constexpr int INK_FROM = MARGIN + 3;        // leftmost ink column
+constexpr int MAX_INK = INK_FROM + 15;      // rightmost ink column (exclusive)
 
 bool printable(int code) {
     if (code < 0x20 || code == 0x7F) return false;

@@ -79,7 +79,8 @@ MeshBuilder makeFrame() {
     // apron under the rail. Closed to the floor, nothing under the table can be seen, so
     // the bed has no underside and the floor no patch under it. The rail's inner edge
     // drops into a dark groove along the cushion's back.
-    const float k = 1.0f / 200;
+    // About 1.3 texels a unit: magnified on screen in the usual views.
+    const float k = 1.0f / 400;
     const float dark = DARK_LINE_T;
     std::vector<ProfilePoint> rail = {
         {PLINTH_OUT, FLOOR_Y - 1},         {PLINTH_OUT, FLOOR_Y + 9},
@@ -272,6 +273,13 @@ MeshBuilder makeRackCues() {
         Vec3 tip = butt - axis * 251;
         one.lathe(cue, 6, tip, axis, true, 1.0f, 1, 0, true, 0.13f * i);
     }
+    // The sides turned to the wall (-z here) are behind the cue itself from every camera.
+    auto& g = one.groups.back();
+    std::vector<Vertex> kept;
+    for (size_t i = 0; i + 2 < g.size(); i += 3)
+        if (g[i].n.z + g[i + 1].n.z + g[i + 2].n.z > -1.8f)
+            kept.insert(kept.end(), g.begin() + i, g.begin() + i + 3);
+    g = kept;
     MeshBuilder m;
     for (const auto& where : RACKS) m.append(one, where);
     return m;
@@ -338,7 +346,15 @@ MeshBuilder makeLamp() {
         std::vector<ProfilePoint> bulb = {{3.2f, -(barY - 11), PEARL_T},
                                           {4.6f, -(barY - 14), PEARL_T}, {3.8f, -(barY - 17.5f), PEARL_T},
                                           {0, -(barY - 19), PEARL_T}};
-        m.lathe(bulb, 10, {x, 0, 0}, {0, -1, 0}, true, 0.3f, 1, 0, false, PEARL_S - 0.15f);
+        const size_t from = m.groups.back().size();
+        m.lathe(bulb, 10, {x, 0, 0}, {0, -1, 0}, true, 0.01f, 1, 0, false, PEARL_S);
+        // Its points face straight out, level with the lamp: the lights stand by the eye, and
+        // an eye that sees the bulb is below it and off to a side, so the bulb is lit all over.
+        for (size_t i = from; i < m.groups.back().size(); ++i) {
+            Vertex& v = m.groups.back()[i];
+            Vec3 out{v.p.x - x, 0, v.p.z};
+            v.n = dot(out, out) > 1e-6f ? normalize(out) : Vec3{0, -1, 0};
+        }
     }
     return m;
 }

@@ -32,7 +32,8 @@ Image makeTableWood() {
     Image img(n, n);
     const Rgb light{0.52f, 0.23f, 0.10f}, dark{0.25f, 0.085f, 0.04f};
     // Light inlay along the bottom edge (t below 1/16): diamonds and lamp shades. Tall
-    // enough to keep its colour down to the small mipmaps.
+    // enough to keep its colour down to the small mipmaps. The top rows, which no model
+    // uses, are a bevel for the screen's boxes, which show the whole picture.
     const int stripe = n / 16;
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
@@ -41,7 +42,11 @@ Image makeTableWood() {
             Rgb c = mix(light, dark, grain(u, v, 11, 14, 0.3f));
             float figure = tileFbm(u * 3, v * 2, 3, 2, 3, 5);
             c = c * (0.97f + 0.06f * figure);
-            if (y >= n - stripe) {
+            if (y < 10) {
+                c = c * 2.1f + Rgb{0.10f, 0.08f, 0.06f};  // lit bevel along the top edge
+            } else if (y < 14) {
+                c = c * 0.45f;  // and its shadow
+            } else if (y >= n - stripe) {
                 float shimmer = tileFbm(u * 4, v * 4, 4, 4, 2, 9);
                 c = Rgb{0.95f, 0.91f, 0.82f} + Rgb{-0.03f, 0.01f, 0.04f} * shimmer;
             } else if (y >= n - stripe - 6) {
