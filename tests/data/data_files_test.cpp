@@ -475,11 +475,14 @@ TEST_F(FontImage, EveryPrintableCodeHasAGlyphWithinItsCellAndThePenAdvance) {
             continue;
         }
         ASSERT_GT(k.pixels, 0) << "code " << code << " has no glyph";
-        // The glyph's box starts at the cell's left edge and is as wide as the pen advance
-        // (9/16 of the cell): ink stays inside it, centred in it like a typewriter's.
+        // The pen advances 9/16 of the cell. The ink starts a little in from the cell's left
+        // edge, so that a text clears the edge of the box it starts at, and ends before the
+        // next glyph's ink can start, centred like a typewriter's letters.
         const double advance = cell_ * 9.0 / 16, centre = (k.left + k.right) / 2.0;
-        EXPECT_LT(k.right, advance) << "code " << code << " runs past the pen advance";
-        EXPECT_NEAR(centre, advance / 2, cell_ / 8.0) << "code " << code;
+        const int margin = cell_ * 3 / 32;
+        EXPECT_GE(k.left, margin) << "code " << code << " touches the edge its text starts at";
+        EXPECT_LT(k.right, advance + margin - 1) << "code " << code << " runs into the next glyph";
+        EXPECT_NEAR(centre, (advance + margin) / 2, cell_ / 8.0) << "code " << code;
         EXPECT_GT(k.top, 0) << "code " << code;
         EXPECT_LT(k.bottom, cell_ - 1) << "code " << code << " reaches into the next row";
     }

@@ -43,7 +43,7 @@ Image makeTableWood() {
             float figure = tileFbm(u * 3, v * 2, 3, 2, 3, 5);
             c = c * (0.97f + 0.06f * figure);
             if (y < 10) {
-                c = c * 2.1f + Rgb{0.10f, 0.08f, 0.06f};  // lit bevel along the top edge
+                c = mix(c, Rgb{0.78f, 0.60f, 0.44f}, 0.75f);  // lit bevel along the top edge
             } else if (y < 14) {
                 c = c * 0.45f;  // and its shadow
             } else if (y >= n - stripe) {
