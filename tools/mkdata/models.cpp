@@ -66,8 +66,8 @@ MeshBuilder makeCloth() {
     // Each point's t is its row in the picture's cushion strip (see makeFelt).
     std::vector<ProfilePoint> cushion = {
         {CUSHION_BACK, RAIL_TOP - GROOVE_DEPTH, 0.006f}, {CUSHION_BACK, RAIL_TOP, 0.016f},
-        {3.5f, RAIL_TOP, 0.045f}, {1.6f, 11.6f, 0.058f}, {0.5f, 10.3f, 0.068f},
-        {0.0f, 8.0f, 0.080f},     {1.2f, 6.0f, 0.092f},  {CUSHION_BASE, CLOTH_Y, 0.119f}};
+        {3.5f, RAIL_TOP, 0.045f}, {0.9f, 11.0f, 0.062f}, {0.0f, 8.0f, 0.080f},
+        {CUSHION_BASE, CLOTH_Y, 0.119f}};
     sweepAroundTable(m, cushion, 1.0f / 256, 0.0f, 4);
     m.sortNearFirst(DEFAULT_EYE);
     return m;
@@ -82,14 +82,14 @@ MeshBuilder makeFrame() {
     // About 1.3 texels a unit: magnified on screen in the usual views.
     const float k = 1.0f / 400;
     const float dark = DARK_LINE_T;
+    // Each step of the profile is a strip along the whole table, thin on screen: a few
+    // broad mouldings cost less to fill than many fine ones and read the same from afar.
     std::vector<ProfilePoint> rail = {
-        {PLINTH_OUT, FLOOR_Y - 1},         {PLINTH_OUT, FLOOR_Y + 9},
-        {PLINTH_OUT - 2, FLOOR_Y + 12},    {RAIL_OUT - 7, FLOOR_Y + 12},
-        {RAIL_OUT - 7, -40},               {RAIL_OUT - 4, -38},
-        {RAIL_OUT - 3, -35},               {RAIL_OUT - 3, -27},
-        {RAIL_OUT - 1.5f, -24},            {RAIL_OUT - 0.5f, -19},
-        {RAIL_OUT, -14},                   {RAIL_OUT, 8.5f},
-        {RAIL_OUT - 0.6f, 10.8f},          {RAIL_OUT - 2.2f, RAIL_TOP},
+        {PLINTH_OUT, FLOOR_Y - 1},         {PLINTH_OUT, FLOOR_Y + 10},
+        {RAIL_OUT - 7, FLOOR_Y + 12},      {RAIL_OUT - 7, -40},
+        {RAIL_OUT - 3, -36},               {RAIL_OUT - 3, -27},
+        {RAIL_OUT, -18},                   {RAIL_OUT, 9},
+        {RAIL_OUT - 2, RAIL_TOP},
         {CUSHION_BACK + GROOVE_WIDTH, RAIL_TOP}, {CUSHION_BACK + GROOVE_WIDTH, RAIL_TOP, dark},
         {CUSHION_BACK + GROOVE_WIDTH, RAIL_TOP - GROOVE_DEPTH, dark},
         {CUSHION_BACK, RAIL_TOP - GROOVE_DEPTH, dark}};
