@@ -384,6 +384,40 @@ void profileGroups(const Options& o) {
     glDisable(GL_SCISSOR_TEST);
     std::printf("\nWithout fill (1x1 scissor): rolling frame %.3f ms, resting frame %.3f ms\n",
                 median(rolling), median(rest));
+
+    // The overlay in steps, each timed on its own: its state (with the depth clear it
+    // makes), its two boxes, then all of it (power bar and the texts' glyphs as well).
+    struct Step {
+        const char* name;
+        std::function<void()> draw;
+        std::vector<double> ms;
+    };
+    std::vector<Step> steps = {
+        {"overlay state on and off (clears depth)", [] {
+             mainWindow.setOverlayMode(1);
+             mainWindow.setOverlayMode(0);
+         }, {}},
+        {"  + the two boxes", [] {
+             mainWindow.setOverlayMode(1);
+             glColor3f(1, 1, 1);
+             mainWindow.drawScreenRect(texMasa, 40, 10, 250, 100);
+             mainWindow.drawScreenRect(texMasa, 600, 10, 400, 100);
+             mainWindow.setOverlayMode(0);
+         }, {}},
+        {"  + power bar and texts (the whole overlay)", [] { drawFreePlayOverlay(); }, {}},
+    };
+    resetTable();
+    for (int f = 0; f < frames + o.warmup; ++f)
+        for (auto& st : steps) {
+            glFinish();
+            auto start = Clock::now();
+            st.draw();
+            glFinish();
+            std::chrono::duration<double, std::milli> spent = Clock::now() - start;
+            if (f >= o.warmup) st.ms.push_back(spent.count());
+        }
+    std::printf("\nThe overlay in steps (ms, median of %d)\n", frames);
+    for (auto& st : steps) std::printf("%-48s %8.3f\n", st.name, median(st.ms));
 }
 
 // ---- two or more data folders side by side ----
