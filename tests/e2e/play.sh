@@ -34,6 +34,22 @@ red=$(count_pixels "$SHOT" "${EXIT_BUTTON[@]}" "$RED_TEXT") && [ "$red" -lt 30 ]
 wait_until 60 _click_and_check shows_free_play freeplay || fail "no free play after the click ($SHOT)"
 [ "$(bar_end "$SHOT")" -eq "${POWER_BAR[0]}" ] || fail "a power bar before any charge"
 
+# That first view is the picture the test backend draws offscreen (the Linux build's
+# bench_shots in KINESIS_NATIVE_DIR): the same through this system's window, context and
+# driver. Only the two sphere-mapped balls follow the clock.
+if [ -n "${KINESIS_NATIVE_DIR:-}" ]; then
+    tool=$KINESIS_NATIVE_DIR/bench/bench_shots
+    [ -x "$tool" ] || fail "no $tool to draw the Linux build's free play"
+    mkdir -p "$E2E_TMP/linux" && env -u DISPLAY "$tool" --out "$E2E_TMP/linux" >"$E2E_TMP/shots.log" 2>&1 ||
+        fail "bench_shots failed: $(tail -n 3 "$E2E_TMP/shots.log")"
+    db=$(compare -metric PSNR "$SHOT" "$E2E_TMP/linux/view-start.ppm" null: 2>&1)
+    echo "free play against the Linux build's: PSNR $db dB"
+    awk -v d="$db" 'BEGIN { exit !(d == "inf" || d + 0 >= 40) }' ||
+        fail "free play differs from the Linux build's: $db dB ($SHOT)"
+else
+    echo "free play not compared with the Linux build's (no KINESIS_NATIVE_DIR: no benchmarks here)"
+fi
+
 # Holding the right button grows the bar. A slow machine may take its first shot only once
 # the charge has reached its cap (3 s), or stands a frame above it: that bar has grown.
 xdotool mousedown 3

@@ -18,7 +18,9 @@ window)
     ;;
 play)
     game=$(wine_unpack "$KINESIS_WIN_DIR/kinesis-0.01-win64.zip" "$E2E_TMP/play") || exit 1
-    KINESIS_BUILD_DIR=$game bash "$here/../e2e/play.sh" >"$E2E_TMP/e2e.log" 2>&1
+    # Its first free-play view is compared with the Linux build's (tests/win/run.sh NATIVE).
+    KINESIS_NATIVE_DIR=${KINESIS_NATIVE_DIR:-${KINESIS_SOURCE_DIR:-$here/../..}/build} \
+        KINESIS_BUILD_DIR=$game bash "$here/../e2e/play.sh" >"$E2E_TMP/e2e.log" 2>&1
     status=$?
     ;;
 *) fail "usage: e2e.sh window|play" ;;
