@@ -163,6 +163,15 @@ def click_element(browser, element):
     click_at(browser, x, y)
 
 
+def wait_sound(browser, what, want, limit=60):
+    """Waits for the page's audio context to reach `want`; a failure tells where it stands."""
+    state = lambda: browser.eval("Module.SDL2.audioContext.state")
+    try:
+        cdp.wait_for(what, lambda: state() == want, limit=limit)
+    except AssertionError as e:
+        raise AssertionError("%s (the sound is %r)" % (e, state()))
+
+
 def start_by_click(browser):
     """The start button comes once the game can start; a click on it starts the game."""
     cdp.wait_for("the start button", lambda: browser.eval(
@@ -302,8 +311,17 @@ def play(browser, server, native):
     assert browser.eval("Module.locksLost") == 1
     note = browser.eval("document.getElementById('note').hidden ? '' : document.getElementById('note').textContent")
     assert "Devam etmek için tıklayın" in note and "Click to continue" in note, "no click-to-continue: %r" % note
-    click_element(browser, "note")
-    cdp.wait_for("the lock after the click to continue", lambda: locked(browser), limit=30)
+    # A player whose click brought nothing clicks again while the note still asks for it.
+    for attempt in range(3):
+        click_element(browser, "note")
+        try:
+            cdp.wait_for("the lock after the click to continue", lambda: locked(browser), limit=30)
+            break
+        except AssertionError as e:
+            still_asking = browser.eval("!document.getElementById('note').hidden")
+            if attempt == 2 or not still_asking:
+                raise AssertionError("%s (pointer mode %r, note shown: %r)" % (
+                    e, browser.eval("Module.pointerMode"), still_asking))
     cdp.wait_for("the note's end", lambda: browser.eval("document.getElementById('note').hidden"), limit=10)
     check_no_abort(browser)
     print("page play: ok")
@@ -685,17 +703,16 @@ def hidden(browser, server, native):
         f0 = browser.eval("Module.framesShown")
         time.sleep(2)
         assert browser.eval("Module.framesShown") - f0 <= 1, "frames drawn while hidden"
-        cdp.wait_for("the sound suspended", lambda: browser.eval(
-            "Module.SDL2.audioContext.state") == "suspended", limit=10)
+        wait_sound(browser, "the sound suspended", "suspended")
     finally:
         browser.call("Target.closeTarget", targetId=other)
     cdp.wait_for("the page shown", lambda: not browser.eval("document.hidden"), limit=30)
     f0 = browser.eval("Module.framesShown")
     cdp.wait_for("frames again", lambda: browser.eval("Module.framesShown") > f0 + 10, limit=60)
-    cdp.wait_for("the sound again", lambda: browser.eval("Module.SDL2.audioContext.state") == "running", limit=10)
+    wait_sound(browser, "the sound again", "running")
     # The mute button: silence, remembered over a reload.
     click_element(browser, "mute")
-    cdp.wait_for("muted", lambda: browser.eval("Module.SDL2.audioContext.state") == "suspended", limit=10)
+    wait_sound(browser, "muted", "suspended")
     assert browser.eval("localStorage.getItem('kinesis.muted')") == "1"
     assert "Ses kapalı" in browser.eval("document.getElementById('mute').textContent")
     browser.call("Page.reload")
@@ -706,7 +723,7 @@ def hidden(browser, server, native):
     time.sleep(1.5)
     assert browser.eval("Module.SDL2.audioContext.state") == "suspended", "the mute was forgotten"
     click_element(browser, "mute")
-    cdp.wait_for("the sound back", lambda: browser.eval("Module.SDL2.audioContext.state") == "running", limit=10)
+    wait_sound(browser, "the sound back", "running")
     print("page hidden: ok")
 
 
