@@ -720,6 +720,11 @@ def hidden(browser, server, native):
     fit_viewport(browser)
     start_by_click(browser)
     cdp.wait_for("the menu after the reload", shows_menu_probe(S.Screen(browser)), limit=180)
+    # The start's click asked for the pointer lock, and under it a click goes to the game, not
+    # to the page's buttons: a player ends the lock (ESC) first.
+    cdp.wait_for("the lock after the start's click", lambda: locked(browser), limit=30)
+    browser.key("Escape", "Escape", 27)
+    cdp.wait_for("the lock's end after ESC", lambda: not locked(browser), limit=30)
     time.sleep(1.5)
     assert browser.eval("Module.SDL2.audioContext.state") == "suspended", "the mute was forgotten"
     click_element(browser, "mute")
