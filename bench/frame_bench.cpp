@@ -239,6 +239,15 @@ Group meshGroup(const char* name, GLuint tex, Mesh& mesh) {
         triangleCount(mesh));
 }
 
+// One draw, finished before and after, so that its own cost can be read off.
+double finishedMs(const std::function<void()>& draw) {
+    glFinish();
+    auto start = Clock::now();
+    draw();
+    glFinish();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 // The draw groups of a free-play frame with the balls at rest, in the order the scene draws
 // them, each finished on its own so that its cost can be read off.
 void profileGroups(const Options& o) {
@@ -324,18 +333,14 @@ void profileGroups(const Options& o) {
         bool sample = timed && query && f == o.warmup;
         for (auto& g : groups) {
             if (sample) beginQuery(GL_SAMPLES_PASSED, query);
-            glFinish();
-            auto start = Clock::now();
-            g.draw();
-            glFinish();
-            std::chrono::duration<double, std::milli> spent = Clock::now() - start;
+            const double spent = finishedMs(g.draw);
             if (sample) {
                 endQuery(GL_SAMPLES_PASSED);
                 GLuint n = 0;
                 getQueryUiv(query, GL_QUERY_RESULT, &n);
                 g.samples = n;
             }
-            if (timed) g.ms.push_back(spent.count());
+            if (timed) g.ms.push_back(spent);
         }
         benchsystem::clearCallLog();
     }
@@ -344,12 +349,8 @@ void profileGroups(const Options& o) {
     glEnable(GL_SCISSOR_TEST);
     for (int f = 0; f < frames / 2 + o.warmup; ++f) {
         for (auto& g : groups) {
-            glFinish();
-            auto start = Clock::now();
-            g.draw();
-            glFinish();
-            std::chrono::duration<double, std::milli> spent = Clock::now() - start;
-            if (f >= o.warmup) g.geometryMs.push_back(spent.count());
+            const double spent = finishedMs(g.draw);
+            if (f >= o.warmup) g.geometryMs.push_back(spent);
         }
         benchsystem::clearCallLog();
     }
@@ -409,12 +410,8 @@ void profileGroups(const Options& o) {
     resetTable();
     for (int f = 0; f < frames + o.warmup; ++f)
         for (auto& st : steps) {
-            glFinish();
-            auto start = Clock::now();
-            st.draw();
-            glFinish();
-            std::chrono::duration<double, std::milli> spent = Clock::now() - start;
-            if (f >= o.warmup) st.ms.push_back(spent.count());
+            const double spent = finishedMs(st.draw);
+            if (f >= o.warmup) st.ms.push_back(spent);
         }
     std::printf("\nThe overlay in steps (ms, median of %d)\n", frames);
     for (auto& st : steps) std::printf("%-48s %8.3f\n", st.name, median(st.ms));

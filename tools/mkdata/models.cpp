@@ -28,7 +28,7 @@ constexpr float GROOVE_WIDTH = 1.5f, GROOVE_DEPTH = 2.5f;  // between cushion an
 constexpr Vec3 DEFAULT_EYE{0, 243.3f, 321.4f};
 
 // Texture atlas places (see textures.cpp).
-constexpr float WOOD_T0 = 0.09f;   // masa.jpg: wood rows start here (t up to 0.98)
+constexpr float WOOD_T0 = 0.09f;   // masa.jpg: wood rows start here (t up to 0.97; above, the boxes' bevel)
 constexpr float PEARL_T = 0.031f;  // masa.jpg: the light inlay stripe along the bottom edge
 constexpr float PEARL_S = 0.5f;
 constexpr float DARK_LINE_T = 0.068f;  // masa.jpg: the dark line above the inlay
